@@ -1,1 +1,3 @@
 # sources of src/tracking
+list(APPEND PORTABLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/title_key.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/region_picture.cpp)

@@ -1,0 +1,3 @@
+#include "common/program_state.h"
+
+ProgramState g_state;
