@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds and runs the test tiers.
+# Sets up whatever is missing, builds both builds and runs every test tier:
+# host unit tests (sanitizers on), then the Windows tests and end-to-end tests under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup-machine.sh"
-cmake -S "$top" -B "$top/build/host" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$top/build/host" -j2
-ctest --test-dir "$top/build/host" --output-on-failure -j2
+bash "$top/scripts/build.sh" host win
+
+ctest --test-dir "$top/build/host" --output-on-failure -j"$(nproc)"
+
+source "$top/scripts/virtual-display.sh"
+export WINEPREFIX="$top/build/wine-prefix"
+# The prefix and its persistent wineserver exist before the first test program starts.
+bash "$top/scripts/wine-prefix.sh" tests
+ctest --test-dir "$top/build/win" --output-on-failure -j"$(nproc)"

@@ -1,1 +1,26 @@
-int main() { return 0; }
+// MakeProfileDb.exe <path>: creates a new, empty profile database at the path. It never
+// overwrites: whatever already stands there is left exactly as it is.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/text_convert.h"
+#include "platform/database.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 || argv[1][0] == '\0') {
+    std::fprintf(stderr, "usage: MakeProfileDb.exe <path>\n");
+    return 2;
+  }
+  const std::string path = argv[1];
+  if (GetFileAttributesW(GbkToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    std::fprintf(stderr, "MakeProfileDb: %s already exists; it was left unchanged\n", path.c_str());
+    return 1;
+  }
+  if (!DbCreateProfileDatabase(path)) {
+    std::fprintf(stderr, "MakeProfileDb: cannot create %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}

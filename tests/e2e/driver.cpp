@@ -1,0 +1,369 @@
+#include "e2e/driver.h"
+
+#include <shellapi.h>
+
+#include "app/profile_controls.h"
+#include "platform/database.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr DWORD kPollMs = 10;
+constexpr DWORD kElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED, missing from mingw's headers
+constexpr UINT kMessageTimeoutMs = 5000;
+
+void PumpOwnMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Deletes a folder and everything below it. Files of a process that has just ended may stay
+// locked a moment, so the caller retries.
+bool RemoveTree(const std::string& dir) {
+  bool removed = true;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string child = dir + "\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        removed = RemoveTree(child) && removed;
+      } else {
+        SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        removed = DeleteFileA(child.c_str()) && removed;
+      }
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+  }
+  return RemoveDirectoryA(dir.c_str()) && removed;
+}
+
+struct WindowFilter {
+  DWORD processId;
+  const char* className;
+  const char* caption;
+  std::vector<HWND>* found;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
+  const auto* filter = reinterpret_cast<const WindowFilter*>(param);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId != filter->processId) return TRUE;
+  if (filter->className != nullptr) {
+    char className[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, filter->className) != 0) return TRUE;
+  }
+  if (filter->caption != nullptr) {
+    // The caption the system keeps for a window of another process: no message, so no wait on
+    // a busy target.
+    char caption[256] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (lstrcmpA(caption, filter->caption) != 0) return TRUE;
+  }
+  filter->found->push_back(window);
+  return TRUE;
+}
+
+struct ControlSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchControlId(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ControlSearch*>(param);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+void KeyEvent(WORD key, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    PumpOwnMessages();
+  }
+}
+
+std::string TestProgramDir() {
+  char path[MAX_PATH * 4] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string dir(path, length);
+  const std::size_t slash = dir.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                    written == bytes.size());
+  CloseHandle(file);
+  return ok;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string data;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) data.append(buffer, read);
+  CloseHandle(file);
+  return data;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+TempFolder::TempFolder() {
+  char base[MAX_PATH] = {};
+  if (GetTempPathA(MAX_PATH, base) == 0) return;
+  static int serial = 0;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const std::string candidate = std::string(base) + "chatdock-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(GetTickCount()) + "-" + std::to_string(++serial);
+    if (CreateDirectoryA(candidate.c_str(), nullptr)) path_ = candidate;
+  }
+}
+
+TempFolder::~TempFolder() {
+  if (path_.empty()) return;
+  WaitUntil([this] { return RemoveTree(path_); }, 5000);
+}
+
+ProgramFolder::ProgramFolder(bool withDatabase) {
+  if (folder_.path().empty()) return;
+  ok_ = CopyFileA((TestProgramDir() + "\\ChatDock.exe").c_str(), exePath().c_str(), TRUE) &&
+        CreateDirectoryA(resourceDir().c_str(), nullptr) && CreateDirectoryA(textDir().c_str(), nullptr) &&
+        CreateDirectoryA(pictureDir().c_str(), nullptr) && CreateDirectoryA(videoDir().c_str(), nullptr) &&
+        (!withDatabase || DbCreateProfileDatabase(databasePath()));
+}
+
+bool Process::Start(const std::string& exePath, const std::string& arguments, const std::string& workDir) {
+  Kill();
+  std::string dir = workDir;
+  if (dir.empty()) {
+    const std::size_t slash = exePath.find_last_of('\\');
+    dir = slash == std::string::npos ? std::string(".") : exePath.substr(0, slash);
+  }
+  std::string commandLine = "\"" + exePath + "\"" + (arguments.empty() ? std::string() : " " + arguments);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &startup,
+                     &info)) {
+    CloseHandle(info.hThread);
+    handle_ = info.hProcess;
+    id_ = info.dwProcessId;
+    return true;
+  }
+  // ChatDock's manifest asks for administrator rights; an unelevated runner on Windows goes
+  // through the shell, which asks for them.
+  if (GetLastError() != kElevationRequired) return false;
+  SHELLEXECUTEINFOA execute = {};
+  execute.cbSize = sizeof execute;
+  execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+  execute.lpVerb = "runas";
+  execute.lpFile = exePath.c_str();
+  execute.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
+  execute.lpDirectory = dir.c_str();
+  execute.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExA(&execute) || execute.hProcess == nullptr) return false;
+  handle_ = execute.hProcess;
+  id_ = GetProcessId(handle_);
+  return true;
+}
+
+bool Process::running() const { return handle_ != nullptr && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
+
+bool Process::WaitForExit(DWORD timeoutMs) const {
+  return handle_ != nullptr && WaitForSingleObject(handle_, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD Process::exitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (handle_ == nullptr || !GetExitCodeProcess(handle_, &code)) return STILL_ACTIVE;
+  return code;
+}
+
+void Process::Kill() {
+  if (handle_ == nullptr) return;
+  if (running()) TerminateProcess(handle_, 0xDEAD);
+  WaitForSingleObject(handle_, 10000);
+  CloseHandle(handle_);
+  handle_ = nullptr;
+  id_ = 0;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const char* className, const char* caption) {
+  std::vector<HWND> found;
+  WindowFilter filter = {processId, className, caption, &found};
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&filter));
+  return found;
+}
+
+HWND FindTopLevelWindow(DWORD processId, const std::string& caption, const char* className) {
+  const std::vector<HWND> found = TopLevelWindows(processId, className, caption.c_str());
+  return found.empty() ? nullptr : found.front();
+}
+
+HWND WaitForTopLevelWindow(DWORD processId, const std::string& caption, DWORD timeoutMs, bool mustBeVisible) {
+  HWND window = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND candidate : TopLevelWindows(processId, nullptr, caption.c_str())) {
+          if (!mustBeVisible || IsWindowVisible(candidate)) {
+            window = candidate;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  return window;
+}
+
+HWND FindControl(HWND top, int controlId) {
+  ControlSearch search = {controlId, nullptr};
+  if (top != nullptr) EnumChildWindows(top, MatchControlId, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string ReadText(HWND window) {
+  if (window == nullptr) return std::string();
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &length)) {
+    return std::string();
+  }
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                           kMessageTimeoutMs, &copied)) {
+    return std::string();
+  }
+  text.resize(copied < text.size() ? static_cast<std::size_t>(copied) : text.size() - 1);
+  return text;
+}
+
+bool WriteText(HWND window, const std::string& text) {
+  DWORD_PTR result = 0;
+  return window != nullptr && SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                                  SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result) &&
+         result != 0;
+}
+
+bool Responds(HWND window) {
+  DWORD_PTR result = 0;
+  return window != nullptr && IsWindow(window) &&
+         SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result);
+}
+
+std::vector<HWND> MessageBoxes(DWORD processId) { return TopLevelWindows(processId, "#32770", "信息："); }
+
+HWND WaitForMessageBox(DWORD processId, DWORD timeoutMs) {
+  HWND box = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND candidate : MessageBoxes(processId)) {
+          if (IsWindowVisible(candidate)) {
+            box = candidate;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  return box;
+}
+
+std::string MessageBoxText(HWND box) {
+  // A message box shows its text in the static control with id 0xFFFF.
+  return ReadText(GetDlgItem(box, 0xFFFF));
+}
+
+bool DismissMessageBox(HWND box, int buttonId) {
+  if (box == nullptr || !IsWindow(box)) return false;
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, buttonId)));
+  return WaitUntil([box] { return !IsWindow(box); });
+}
+
+bool BringToFront(HWND top, DWORD timeoutMs) {
+  // Activation is asynchronous under Wine: ask again until it has happened.
+  return WaitUntil(
+      [top] {
+        if (GetForegroundWindow() == top) return true;
+        SetForegroundWindow(top);
+        return false;
+      },
+      timeoutMs);
+}
+
+HWND FocusOf(HWND top) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  if (thread == 0 || !GetGUIThreadInfo(thread, &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void MovePointer(int screenX, int screenY) { SetCursorPos(screenX, screenY); }
+
+void ClickAt(int screenX, int screenY) {
+  MovePointer(screenX, screenY);
+  INPUT inputs[2] = {};
+  inputs[0].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof inputs[0]);
+}
+
+bool ClickIntoControl(HWND control, DWORD timeoutMs) {
+  HWND top = GetAncestor(control, GA_ROOT);
+  if (top == nullptr || !BringToFront(top, timeoutMs)) return false;
+  RECT rect;
+  if (!GetWindowRect(control, &rect)) return false;
+  ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  return WaitUntil([&] { return FocusOf(top) == control; }, timeoutMs);
+}
+
+void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
+  for (WORD modifier : modifiers) KeyEvent(modifier, 0);
+  KeyEvent(key, 0);
+  KeyEvent(key, KEYEVENTF_KEYUP);
+  for (auto it = modifiers.end(); it != modifiers.begin();) {
+    --it;
+    KeyEvent(*it, KEYEVENTF_KEYUP);
+  }
+}
+
+HWND ChatDockRun::WaitForProfileWindow(DWORD timeoutMs) {
+  profileWindow_ = WaitForTopLevelWindow(process_.id(), "用户画像", timeoutMs);
+  return profileWindow_;
+}
+
+HWND ChatDockRun::Box(ProfileBox box) const { return FindControl(profileWindow_, ProfileBoxControlId(box)); }
+
+}  // namespace e2e

@@ -1,0 +1,16 @@
+#pragma once
+// Control ids of the ProfileWindow. Tests and the end-to-end driver find its controls by them,
+// also from another process (the two group boxes hold 编辑框4, 编辑框5 and 图片框_截图).
+#include "app/profile_window.h"
+
+enum ProfileControlId : int {
+  kRemarkLabelId = 101,  // 透明标签1
+  kNameLabelId,          // 透明标签2
+  kMobileLabelId,        // 透明标签3
+  kNoteGroupId,          // 分组框1
+  kLogGroupId,           // 分组框2
+  kScreenshotBoxId,      // 图片框_截图
+  kFirstBoxId = 201,     // the edit boxes follow in the order of ProfileBox
+};
+
+constexpr int ProfileBoxControlId(ProfileBox box) { return kFirstBoxId + static_cast<int>(box); }

@@ -1,0 +1,27 @@
+#pragma once
+// Rules of the media import: which chosen files are taken, where their copies go, and the filter
+// of the open-file dialog. Texts are code page 936 byte strings.
+#include <string>
+
+inline constexpr char kChooseFileTitle[] = "选择文件";
+inline constexpr char kMediaFilter[] = "图片或视频(*.jpg/gif/png/bmp/mp4)|*.jpg;*.gif;*.png;*.bmp;*.mp4";
+inline constexpr char kDuplicateTitleMessage[] = "标题文件已重复请修改保存标题";
+inline constexpr char kMessageCaption[] = "信息：";
+
+// The extensions a chosen file may have, in the order the save tests them. Only these exact
+// lower-case spellings count.
+inline constexpr const char* kMediaExtensions[] = {".bmp", ".gif", ".jpg", ".png", ".mp4"};
+
+// The filter text as the open-file dialog takes it: the parts between the "|" signs, each
+// followed by a zero byte, the last by two.
+std::string DialogFilterBytes(const std::string& filter);
+
+// The accepted extension of `path` (its PathFindExtensionA extension, compared byte-wise), or an
+// empty text when it has none of the five.
+std::string MediaExtensionOf(const std::string& path);
+
+// Where the file at `sourcePath` is copied when saved under `title`: appDir + "\资源\图片\" +
+// title + extension, pictures and videos alike. Empty when nothing may be copied: an empty title
+// or source, an extension that is not accepted, or a title that is no plain file name (it could
+// otherwise reach outside the picture folder).
+std::string MediaTargetPath(const std::string& appDir, const std::string& title, const std::string& sourcePath);

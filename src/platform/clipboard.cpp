@@ -1,0 +1,71 @@
+#include "platform/clipboard.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "delivery/drop_files.h"
+#include "platform/keyboard.h"
+#include "platform/picture.h"
+#include "platform/scoped.h"
+
+namespace {
+
+constexpr int kOpenAttempts = 20;
+constexpr DWORD kOpenRetryMs = 10;
+
+// Another program may hold the clipboard open for a moment (a clipboard viewer reading what was
+// just set, for instance): ask again a few times. An owner that no longer exists is dropped.
+bool OpenClipboardPatiently(HWND owner) {
+  for (int attempt = 0;; ++attempt) {
+    if (OpenClipboard(owner)) return true;
+    if (owner && !IsWindow(owner)) {
+      owner = nullptr;
+      continue;
+    }
+    if (attempt + 1 >= kOpenAttempts) return false;
+    Sleep(kOpenRetryMs);
+  }
+}
+
+ScopedGlobal BlockWith(const std::string& bytes, UINT flags) {
+  ScopedGlobal block(GlobalAlloc(flags, bytes.size()));
+  if (!block) return block;
+  ScopedGlobalLock lock(block.get());
+  if (!lock.get()) return ScopedGlobal();
+  std::memcpy(lock.get(), bytes.data(), bytes.size());
+  return block;
+}
+
+// Empties the clipboard and hands it the block; the block stays the caller's when refused.
+bool HandBlockToClipboard(UINT format, ScopedGlobal& block, HWND owner) {
+  if (!block || !OpenClipboardPatiently(owner)) return false;
+  EmptyClipboard();
+  const bool taken = SetClipboardData(format, block.get()) != nullptr;
+  if (taken) block.release();
+  CloseClipboard();
+  return taken;
+}
+
+}  // namespace
+
+bool SetClipboardText(const std::string& text) {
+  ScopedGlobal block = BlockWith(TextBlock(text), GMEM_MOVEABLE);
+  return HandBlockToClipboard(CF_TEXT, block, GetForegroundWindow());
+}
+
+bool SetClipboardBitmap(const std::string& bytes) {
+  ScopedBitmap bitmap(DecodePicture(bytes));
+  if (!OpenClipboardPatiently(GetForegroundFocus())) return false;
+  EmptyClipboard();
+  // A null handle would announce a delayed rendering the owner never does: offer nothing then.
+  const bool taken = bitmap && SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr;
+  if (taken) bitmap.release();
+  CloseClipboard();
+  return taken;
+}
+
+bool SetClipboardFiles(const std::vector<std::string>& paths) {
+  ScopedGlobal block = BlockWith(DropFilesBlock(paths), GMEM_MOVEABLE | GMEM_ZEROINIT);
+  return HandBlockToClipboard(CF_HDROP, block, nullptr);
+}

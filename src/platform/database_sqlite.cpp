@@ -1,0 +1,169 @@
+#include "platform/database.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
+
+#include "common/text_convert.h"
+#include "platform/scoped.h"
+
+namespace {
+
+struct DatabaseCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using ScopedDatabase = std::unique_ptr<sqlite3, DatabaseCloser>;
+using ScopedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+ScopedDatabase g_database;
+DbStatementObserver g_observer = nullptr;
+
+// Only SQLite files are ours; anything else (a Jet file of an earlier installation) is left to
+// the Access engine and counts as a database that cannot be opened.
+const char kSqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+// The table of a new database. The key compares ASCII letters regardless of case, as the Access
+// table compares it, and is unique, so inserting a known contact fails.
+const char kCreateProfileTable[] =
+    "create table 用户画像 (绝对识别值 text not null collate nocase unique, 备注 text, 姓名 text, "
+    "手机 text, 记录 text)";
+
+// The engine reads UTF-8. A text crosses only when it converts back to itself: a malformed
+// double-byte pair would otherwise swallow the byte after its lead byte - a quote, perhaps -
+// and the engine would read another statement than the one that was built.
+bool ToEngineText(const std::string& gbk, std::string* utf8) {
+  if (gbk.empty()) return false;
+  *utf8 = GbkToUtf8(gbk);
+  return !utf8->empty() && Utf8ToGbk(*utf8) == gbk;
+}
+
+bool HasSqliteHeader(const std::string& path) {
+  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  char header[sizeof kSqliteHeader] = {};
+  DWORD read = 0;
+  if (!ReadFile(file.get(), header, sizeof header, &read, nullptr) || read != sizeof header) return false;
+  return std::memcmp(header, kSqliteHeader, sizeof header) == 0;
+}
+
+bool IsBlank(const char* text) {
+  for (; *text; ++text) {
+    if (!std::strchr(" \t\r\n\f\v", *text)) return false;
+  }
+  return true;
+}
+
+// One statement, prepared on `db`. Null for a text the engine rejects and for a text that holds
+// more than one statement: only the first would run, and the rest would be silently dropped.
+ScopedStatement Prepare(sqlite3* db, const std::string& gbkStatement) {
+  std::string utf8;
+  if (!db || !ToEngineText(gbkStatement, &utf8)) return ScopedStatement();
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(db, utf8.c_str(), static_cast<int>(utf8.size() + 1), &raw, &tail);
+  ScopedStatement statement(raw);
+  if (rc != SQLITE_OK || !statement || (tail && !IsBlank(tail))) return ScopedStatement();
+  return statement;
+}
+
+void Report(const std::string& statement) {
+  if (g_observer) g_observer(statement);
+}
+
+int FindColumn(sqlite3_stmt* statement, const std::string& field) {
+  std::string utf8;
+  if (!ToEngineText(field, &utf8)) return -1;
+  const int count = sqlite3_column_count(statement);
+  for (int column = 0; column < count; ++column) {
+    const char* name = sqlite3_column_name(statement, column);
+    if (name && sqlite3_stricmp(name, utf8.c_str()) == 0) return column;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool DbOpen(const std::string& path) {
+  DbClose();
+  std::string utf8Path;
+  if (!ToEngineText(path, &utf8Path) || !HasSqliteHeader(path)) return false;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(utf8Path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  ScopedDatabase database(raw);
+  if (rc != SQLITE_OK) return false;
+  // SQLite falls back to reading when the file cannot be written; every edit would then fail
+  // unseen, so such a file counts as one that cannot be opened.
+  if (sqlite3_db_readonly(database.get(), "main") != 0) return false;
+  // The engine reads the file only on first use: read its schema now, so that a damaged or
+  // locked file fails here and not at the first edit.
+  if (sqlite3_exec(database.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  g_database = std::move(database);
+  return true;
+}
+
+void DbClose() { g_database.reset(); }
+
+bool DbIsOpen() { return g_database != nullptr; }
+
+bool DbExecute(const std::string& statement) {
+  Report(statement);
+  ScopedStatement prepared = Prepare(g_database.get(), statement);
+  if (!prepared) return false;
+  int rc;
+  do {
+    rc = sqlite3_step(prepared.get());
+  } while (rc == SQLITE_ROW);
+  return rc == SQLITE_DONE;
+}
+
+DbFieldResult DbQueryFirstRowField(const std::string& query, const std::string& field) {
+  Report(query);
+  DbFieldResult result;
+  ScopedStatement prepared = Prepare(g_database.get(), query);
+  if (!prepared) return result;
+  const int rc = sqlite3_step(prepared.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return result;
+  result.ran = true;
+  result.hasRow = rc == SQLITE_ROW;
+  if (!result.hasRow) return result;
+  const int column = FindColumn(prepared.get(), field);
+  if (column < 0) return result;
+  if (sqlite3_column_type(prepared.get(), column) != SQLITE_NULL) {
+    const unsigned char* text = sqlite3_column_text(prepared.get(), column);
+    if (!text) return result;  // out of memory
+    result.value = Utf8ToGbk(reinterpret_cast<const char*>(text));
+  }
+  result.readOk = true;
+  return result;
+}
+
+bool DbCreateProfileDatabase(const std::string& path) {
+  std::string utf8Path, utf8Create;
+  if (!ToEngineText(path, &utf8Path) || !ToEngineText(kCreateProfileTable, &utf8Create)) return false;
+  const std::wstring widePath = GbkToWide(path);
+  // CREATE_NEW refuses whatever already stands at the path, file or folder, in one step.
+  {
+    ScopedHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+  }
+  bool created = false;
+  {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(utf8Path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    ScopedDatabase database(raw);
+    created = rc == SQLITE_OK && sqlite3_exec(database.get(), utf8Create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  // The file is ours from CREATE_NEW on: an unfinished one must not pass for a database.
+  if (!created) DeleteFileW(widePath.c_str());
+  return created;
+}
+
+void DbSetStatementObserver(DbStatementObserver observer) { g_observer = observer; }

@@ -1,0 +1,56 @@
+#include "platform/keyboard.h"
+
+#include "common/message_pump.h"
+
+HWND GetForegroundFocus() {
+  HWND foreground = GetForegroundWindow();
+  if (!foreground) return nullptr;
+  const DWORD own = GetCurrentThreadId();
+  const DWORD target = GetWindowThreadProcessId(foreground, nullptr);
+  if (target == own) return GetFocus();
+  AttachThreadInput(target, own, TRUE);
+  HWND focus = GetFocus();
+  AttachThreadInput(target, own, FALSE);
+  return focus;
+}
+
+void SendKey(BYTE virtualKey, KeyMode mode) {
+  if (mode != KeyMode::kUp) keybd_event(virtualKey, 0, 0, 0);
+  if (mode == KeyMode::kTap) PumpMessagesOnce();
+  if (mode != KeyMode::kDown) keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
+}
+
+namespace {
+
+// Waits for `window` to be the foreground window; with `askAgain`, repeats the request every
+// 100 ms, in case an earlier one was dropped while another activation was under way.
+bool AwaitForeground(HWND window, unsigned timeoutMs, bool askAgain) {
+  if (!window || !IsWindow(window)) return false;
+  const ULONGLONG start = GetTickCount64();
+  const ULONGLONG deadline = start + timeoutMs;
+  ULONGLONG nextAsk = start + 100;
+  for (;;) {
+    if (GetForegroundWindow() == window) return true;
+    PumpMessagesOnce();
+    if (!IsWindow(window)) return false;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return GetForegroundWindow() == window;
+    if (askAgain && now >= nextAsk) {
+      SetForegroundWindow(window);
+      nextAsk = now + 100;
+    }
+    // Activation posts no message to this thread, so look again at least every 10 ms.
+    const ULONGLONG left = deadline - now;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left < 10 ? left : 10), QS_ALLINPUT);
+  }
+}
+
+}  // namespace
+
+bool WaitForForeground(HWND window, unsigned timeoutMs) { return AwaitForeground(window, timeoutMs, false); }
+
+bool BringToForeground(HWND window, unsigned timeoutMs) {
+  if (!window || !IsWindow(window)) return false;
+  SetForegroundWindow(window);
+  return AwaitForeground(window, timeoutMs, true);
+}

@@ -1,0 +1,161 @@
+#include "platform/picture.h"
+
+#include <ole2.h>
+#include <olectl.h>
+#include <shlwapi.h>
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "delivery/picture_format.h"
+#include "delivery/png_decode.h"
+#include "platform/scoped.h"
+
+namespace {
+
+constexpr LONG kHimetricPerInch = 2540;
+
+// A screen-compatible bitmap of the given size, white, or null.
+HBITMAP NewScreenBitmap(std::uint32_t width, std::uint32_t height) {
+  ScopedWindowDc screen(nullptr, GetDC(nullptr));
+  if (!screen.get()) return nullptr;
+  return CreateCompatibleBitmap(screen.get(), static_cast<int>(width), static_cast<int>(height));
+}
+
+HBITMAP BitmapFromPixels(const DecodedPicture& picture) {
+  ScopedBitmap bitmap(NewScreenBitmap(picture.width, picture.height));
+  if (!bitmap) return nullptr;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = static_cast<LONG>(picture.width);
+  info.bmiHeader.biHeight = -static_cast<LONG>(picture.height);  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ScopedWindowDc screen(nullptr, GetDC(nullptr));
+  if (!screen.get()) return nullptr;
+  const int rows = SetDIBits(screen.get(), bitmap.get(), 0, picture.height, picture.pixels.data(), &info, DIB_RGB_COLORS);
+  if (rows != static_cast<int>(picture.height)) return nullptr;
+  return bitmap.release();
+}
+
+HBITMAP PngBitmap(const std::string& bytes) {
+  DecodedPicture picture = DecodePng(bytes);
+  if (picture.width == 0) return nullptr;
+  FlattenOnWhite(picture.pixels);
+  return BitmapFromPixels(picture);
+}
+
+// A copy of a bitmap the picture object owns, in a bitmap of our own.
+HBITMAP CopyBitmap(HBITMAP source) {
+  BITMAP info = {};
+  if (!source || !GetObjectA(source, sizeof info, &info)) return nullptr;
+  const std::uint32_t width = static_cast<std::uint32_t>(info.bmWidth);
+  const std::uint32_t height = static_cast<std::uint32_t>(info.bmHeight < 0 ? -info.bmHeight : info.bmHeight);
+  if (info.bmWidth <= 0 || !PictureSizeAllowed(width, height)) return nullptr;
+  ScopedBitmap copy(NewScreenBitmap(width, height));
+  ScopedMemoryDc from(CreateCompatibleDC(nullptr));
+  ScopedMemoryDc to(CreateCompatibleDC(nullptr));
+  if (!copy || !from || !to) return nullptr;
+  ScopedSelectObject selectFrom(from.get(), source);
+  ScopedSelectObject selectTo(to.get(), copy.get());
+  if (!BitBlt(to.get(), 0, 0, static_cast<int>(width), static_cast<int>(height), from.get(), 0, 0, SRCCOPY)) return nullptr;
+  return copy.release();
+}
+
+// Icons and metafiles have no bitmap of their own: they are drawn on white at their size in
+// pixels of the screen.
+HBITMAP RenderPicture(IPicture* picture) {
+  OLE_XSIZE_HIMETRIC himetricWidth = 0;
+  OLE_YSIZE_HIMETRIC himetricHeight = 0;
+  if (FAILED(picture->get_Width(&himetricWidth)) || FAILED(picture->get_Height(&himetricHeight))) return nullptr;
+  ScopedWindowDc screen(nullptr, GetDC(nullptr));
+  if (!screen.get() || himetricWidth <= 0 || himetricHeight <= 0) return nullptr;
+  const int width = MulDiv(himetricWidth, GetDeviceCaps(screen.get(), LOGPIXELSX), kHimetricPerInch);
+  const int height = MulDiv(himetricHeight, GetDeviceCaps(screen.get(), LOGPIXELSY), kHimetricPerInch);
+  if (width <= 0 || height <= 0 || !PictureSizeAllowed(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height))) {
+    return nullptr;
+  }
+  ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
+  ScopedMemoryDc dc(CreateCompatibleDC(screen.get()));
+  if (!bitmap || !dc) return nullptr;
+  {
+    ScopedSelectObject select(dc.get(), bitmap.get());
+    RECT all = {0, 0, width, height};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (FAILED(picture->Render(dc.get(), 0, 0, width, height, 0, himetricHeight, himetricWidth, -himetricHeight, nullptr))) {
+      return nullptr;
+    }
+  }
+  return bitmap.release();
+}
+
+HBITMAP LoadThroughCom(const std::string& bytes) {
+  ScopedComPtr<IStream> stream(
+      SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
+  if (!stream) return nullptr;
+  ScopedComPtr<IPicture> picture;
+  if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                            reinterpret_cast<void**>(picture.out()))) ||
+      !picture) {
+    return nullptr;
+  }
+  SHORT type = PICTYPE_UNINITIALIZED;
+  if (FAILED(picture->get_Type(&type))) return nullptr;
+  if (type == PICTYPE_BITMAP) {
+    OLE_HANDLE handle = 0;
+    if (FAILED(picture->get_Handle(&handle))) return nullptr;
+    return CopyBitmap(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
+  }
+  if (type == PICTYPE_ICON || type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE) return RenderPicture(picture.get());
+  return nullptr;
+}
+
+HBITMAP DecodeThroughCom(const std::string& bytes) {
+  const HRESULT init = CoInitialize(nullptr);
+  HBITMAP bitmap = LoadThroughCom(bytes);
+  if (SUCCEEDED(init)) CoUninitialize();
+  return bitmap;
+}
+
+}  // namespace
+
+HBITMAP DecodePicture(const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > kMaxPictureFileBytes) return nullptr;
+  switch (SniffPictureFormat(bytes)) {
+    case PictureFormat::kPng:
+      return PngBitmap(bytes);
+    case PictureFormat::kBmp:
+    case PictureFormat::kGif:
+    case PictureFormat::kJpeg:
+      if (CheckedPictureDimensions(bytes).width == 0) return nullptr;
+      return DecodeThroughCom(bytes);
+    default:
+      return DecodeThroughCom(bytes);
+  }
+}
+
+std::string ReadPictureFile(const std::string& path) {
+  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size = {};
+  if (!file || !GetFileSizeEx(file.get(), &size)) return std::string();
+  if (size.QuadPart <= 0 || static_cast<std::uint64_t>(size.QuadPart) > kMaxPictureFileBytes) return std::string();
+  std::string bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    return std::string();
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD read = 0;
+    if (!ReadFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &read, nullptr) || read == 0) break;
+    done += read;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+HBITMAP DecodePictureFile(const std::string& path) { return DecodePicture(ReadPictureFile(path)); }

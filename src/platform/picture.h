@@ -1,0 +1,20 @@
+#pragma once
+// Picture files turned into bitmaps for the clipboard. PNG (told by its signature) is decoded by
+// libpng; every other file goes to the platform's COM picture loading (BMP, GIF and JPEG, and
+// whatever else it knows, such as icons and metafiles), BMP, GIF and JPEG only once their headers
+// passed CheckedPictureDimensions. The result is a bitmap compatible with the screen, opaque
+// (transparent parts lie on white), which SetClipboardData accepts for CF_BITMAP.
+#include <windows.h>
+
+#include <string>
+
+// The bitmap of the picture in `bytes`, or null when they cannot be decoded or exceed the
+// picture limits. The caller owns the bitmap. Initialises COM for the call if needed.
+HBITMAP DecodePicture(const std::string& bytes);
+
+// The bytes of the file at `path` (code page 936), or empty when it cannot be read or is larger
+// than kMaxPictureFileBytes: a file too large to be a picture is not read into memory.
+std::string ReadPictureFile(const std::string& path);
+
+// DecodePicture of ReadPictureFile.
+HBITMAP DecodePictureFile(const std::string& path);

@@ -1,0 +1,75 @@
+#include "platform/windows_query.h"
+
+#include <tlhelp32.h>
+
+#include "common/gbk_text.h"
+#include "platform/scoped.h"
+
+HWND WindowUnderCursor() {
+  POINT point = {0, 0};
+  GetCursorPos(&point);
+  return WindowFromPoint(point);
+}
+
+std::string ProcessExeName(HWND window) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId == 0) return std::string();
+  ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return std::string();
+  PROCESSENTRY32 entry;
+  ZeroMemory(&entry, sizeof entry);
+  static_assert(sizeof(PROCESSENTRY32) == 296, "the ANSI process entry of a 32-bit build");
+  entry.dwSize = sizeof entry;
+  // Process32Next on a fresh snapshot starts at its first entry.
+  while (Process32Next(snapshot.get(), &entry)) {
+    if (entry.th32ProcessID == processId) {
+      entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
+      const std::string path = entry.szExeFile;
+      const std::size_t slash = path.find_last_of("\\/");
+      return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    entry.dwSize = sizeof entry;
+  }
+  return std::string();
+}
+
+std::string WindowClassName(HWND window) {
+  char name[50] = {};
+  const int length = GetClassNameA(window, name, sizeof name);
+  return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string WindowTitle(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  if (length <= 0) return std::string();
+  std::string title(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(window, &title[0], length + 1);
+  title.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return title;
+}
+
+HWND FindTitledWindow(const std::string& className, const std::string& titlePart) {
+  const std::string foldedPart = FoldAsciiCase(titlePart);
+  HWND window = nullptr;
+  while ((window = FindWindowExA(nullptr, window, className.c_str(), nullptr)) != nullptr) {
+    if (ContainsOnCharBoundary(FoldAsciiCase(WindowTitle(window)), foldedPart)) return window;
+  }
+  return nullptr;
+}
+
+WindowBox GetWindowBox(HWND window) {
+  WindowBox box;
+  RECT rect;
+  if (!window || !GetWindowRect(window, &rect)) return box;
+  box.left = rect.left;
+  box.top = rect.top;
+  box.width = rect.right - rect.left;
+  box.height = rect.bottom - rect.top;
+  return box;
+}
+
+bool IsRunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}

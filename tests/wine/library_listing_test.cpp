@@ -1,0 +1,227 @@
+// The library listing in this process, over real folders: the main list's rows, serial numbers
+// and kinds, what is left out, and the layout shared by both library lists.
+#include "library/library_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/listing_rules.h"
+#include "wine/library_fixture.h"
+
+namespace {
+
+using library_test::ReadRows;
+using library_test::TempLibrary;
+using library_test::Titles;
+
+// A hidden parent window holding one library list.
+class ListingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(library_.ok());
+    parent_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 800, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(parent_, nullptr);
+    font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "微软雅黑");
+    list_ = CreateLibraryList(parent_, 100, 3, 7, 185, 743, font_);
+    ASSERT_NE(list_, nullptr);
+  }
+  void TearDown() override {
+    if (parent_) DestroyWindow(parent_);
+    if (font_) DeleteObject(font_);
+  }
+  std::vector<LibraryRow> Fill() {
+    FillMainList(list_, library_.resourceDir());
+    return ReadRows(list_);
+  }
+  std::string Path(const std::string& relative) const { return library_.PathOf(relative); }
+
+  TempLibrary library_;
+  HWND parent_ = nullptr;
+  HWND list_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
+TEST_F(ListingTest, MixedLibraryReadsTextsThenPicturesThenVideosWithSerialsFromOne) {
+  for (const char* file : {"文本\\a.txt", "文本\\b.txt", "图片\\p.png", "视频\\v.mp4"}) ASSERT_TRUE(library_.AddFile(file));
+  const std::vector<LibraryRow> expected = {
+      {"1", "b", "文本", Path("文本\\b.txt")},
+      {"2", "a", "文本", Path("文本\\a.txt")},
+      {"3", "p", "图片", Path("图片\\p.png")},
+      {"4", "v", "视频", Path("视频\\v.mp4")},
+  };
+  EXPECT_EQ(Fill(), expected);
+}
+
+TEST_F(ListingTest, ManyRowsKeepTheirOrderOnceTheSerialNumbersAreWritten) {
+  // With 25 rows the texts "10" and "2" would trade places if writing a cell re-sorted the list.
+  std::vector<std::string> names;
+  for (int i = 0; i < 25; ++i) {
+    const std::string name = std::string(1, static_cast<char>('a' + i));
+    names.push_back(name);
+    ASSERT_TRUE(library_.AddFile("图片\\" + name + ".png"));
+  }
+  const std::vector<LibraryRow> rows = Fill();
+  ASSERT_EQ(rows.size(), names.size());
+  for (std::size_t top = 0; top < rows.size(); ++top) {
+    const std::string& name = names[names.size() - 1 - top];  // descending by path from the top
+    EXPECT_EQ(rows[top], (LibraryRow{std::to_string(top + 1), name, "图片", Path("图片\\" + name + ".png")}));
+  }
+}
+
+TEST_F(ListingTest, KindComesFromTheExtensionAndNotFromTheFolder) {
+  struct Case {
+    const char* file;
+    const char* title;
+    const char* kind;
+  };
+  // Listed from the top: texts, then pictures, then videos, each descending by path.
+  const Case cases[] = {
+      {"文本\\说明.TXT", "说明", "图片"},  // the pattern ignores case, the kind rule does not
+      {"文本\\a.txt", "a", "文本"},
+      {"文本\\B.txt", "B", "文本"},
+      {"图片\\note.txt", "note", "文本"},
+      {"图片\\noext", "noext", "图片"},
+      {"图片\\clip2.Mp4", "clip2", "图片"},  // file names ignore case: a second name is needed
+      {"图片\\clip.mp4", "clip", "视频"},
+      {"图片\\a.b.png", "a.b", "图片"},
+      {"视频\\v.MP4", "v", "视频"},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(library_.AddFile(c.file)) << c.file;
+  const std::vector<LibraryRow> rows = Fill();
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (std::size_t top = 0; top < rows.size(); ++top) {
+    const Case& c = cases[top];
+    EXPECT_EQ(rows[top], (LibraryRow{std::to_string(top + 1), c.title, c.kind, Path(c.file)})) << c.file;
+  }
+}
+
+TEST_F(ListingTest, HiddenAndSystemFilesAreListedLikeAnyOther) {
+  ASSERT_TRUE(library_.AddFile("图片\\Thumbs.db", "x", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_TRUE(library_.AddFile("文本\\隐藏.txt", "x", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+  const std::vector<LibraryRow> expected = {
+      {"1", "隐藏", "文本", Path("文本\\隐藏.txt")},
+      {"2", "Thumbs", "图片", Path("图片\\Thumbs.db")},
+  };
+  EXPECT_EQ(Fill(), expected);
+}
+
+TEST_F(ListingTest, SubfoldersAndTheirFilesNeverAppear) {
+  // Folders whose names match the patterns, holding files that match them too.
+  for (const char* folder : {"文本\\sub.txt", "文本\\sub", "图片\\dir", "图片\\dir.png", "视频\\clips.mp4"}) {
+    ASSERT_TRUE(library_.AddFolder(folder)) << folder;
+  }
+  for (const char* file : {"文本\\sub.txt\\in.txt", "文本\\sub\\in.txt", "图片\\dir\\in.png", "图片\\dir.png\\in.png",
+                           "视频\\clips.mp4\\in.mp4", "文本\\top.txt"}) {
+    ASSERT_TRUE(library_.AddFile(file)) << file;
+  }
+  const std::vector<LibraryRow> expected = {{"1", "top", "文本", Path("文本\\top.txt")}};
+  EXPECT_EQ(Fill(), expected);
+}
+
+TEST(ListingFolders, MissingFoldersListNothing) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> folders;
+  };
+  const Case cases[] = {
+      {"no resource folder content", {}},
+      {"only the text folder", {"文本"}},
+      {"only the picture and video folders", {"图片", "视频"}},
+  };
+  for (const Case& c : cases) {
+    TempLibrary library(false);
+    ASSERT_TRUE(library.ok());
+    for (const char* folder : c.folders) ASSERT_TRUE(library.AddFolder(folder));
+    EXPECT_TRUE(ListFolderFiles(library.PathOf("文本"), "*.txt").empty()) << c.what;
+    EXPECT_TRUE(ListFolderFiles(library.PathOf("不存在"), "*.*").empty()) << c.what;
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND list = CreateLibraryList(parent, 100, 0, 0, 185, 300, nullptr);
+    FillMainList(list, library.resourceDir());
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0) << c.what;
+    DestroyWindow(parent);
+  }
+  // Without even the resource folder.
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND list = CreateLibraryList(parent, 100, 0, 0, 185, 300, nullptr);
+  FillMainList(list, "C:\\chatdock-no-such-folder\\资源");
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
+  DestroyWindow(parent);
+}
+
+constexpr UINT kProbe = WM_APP + 7;
+int g_probes = 0;
+
+LRESULT CALLBACK CountProbes(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == kProbe) ++g_probes;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(ListingTest, FolderScanIsSortedByBytesAndKeepsMessagesFlowing) {
+  for (const char* file : {"文本\\中.txt", "文本\\a.txt", "文本\\B.txt", "文本\\ab.txt", "文本\\1.txt", "文本\\skip.doc"}) {
+    ASSERT_TRUE(library_.AddFile(file));
+  }
+  // A message waiting before the scan is dispatched by the scan's own pump.
+  g_probes = 0;
+  ASSERT_TRUE(SetWindowSubclass(parent_, CountProbes, 1, 0));
+  ASSERT_TRUE(PostMessageA(parent_, kProbe, 0, 0));
+  const std::vector<std::string> paths = ListFolderFiles(library_.PathOf("文本"), "*.txt");
+  EXPECT_EQ(g_probes, 1);
+  RemoveWindowSubclass(parent_, CountProbes, 1);
+  const std::vector<std::string> expected = {Path("文本\\1.txt"), Path("文本\\B.txt"), Path("文本\\a.txt"),
+                                             Path("文本\\ab.txt"), Path("文本\\中.txt")};
+  EXPECT_EQ(paths, expected);
+  // The folder may be given with or without its final backslash.
+  EXPECT_EQ(ListFolderFiles(library_.PathOf("文本\\"), "*.txt"), expected);
+}
+
+TEST_F(ListingTest, BothListsShareTheLayout) {
+  const LONG_PTR style = GetWindowLongPtrA(list_, GWL_STYLE);
+  EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+  for (LONG_PTR bit : {LVS_SORTASCENDING, LVS_SINGLESEL, LVS_NOSORTHEADER}) EXPECT_TRUE(style & bit) << bit;
+  for (LONG_PTR bit : {LVS_EDITLABELS, LVS_NOCOLUMNHEADER, LVS_SORTDESCENDING}) EXPECT_FALSE(style & bit) << bit;
+  const LRESULT extended = SendMessageA(list_, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+  EXPECT_TRUE(extended & LVS_EX_FULLROWSELECT);
+  EXPECT_TRUE(extended & LVS_EX_GRIDLINES);
+  EXPECT_FALSE(extended & (LVS_EX_CHECKBOXES | LVS_EX_TRACKSELECT));
+
+  struct Column {
+    const char* header;
+    int width;
+    int format;
+  };
+  const Column columns[] = {{"序号", 40, LVCFMT_LEFT}, {"标题", 100, LVCFMT_CENTER}, {"类型", 40, LVCFMT_CENTER},
+                            {"路径", 50, LVCFMT_LEFT}};
+  HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 4);
+  for (int index = 0; index < 4; ++index) {
+    char text[32] = {};
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.pszText = text;
+    column.cchTextMax = sizeof(text);
+    ASSERT_TRUE(SendMessageA(list_, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_STREQ(text, columns[index].header);
+    EXPECT_EQ(column.cx, columns[index].width) << index;
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, columns[index].format) << index;
+  }
+
+  LOGFONTA font = {};
+  ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(list_, WM_GETFONT, 0, 0)), sizeof(font), &font));
+  EXPECT_STREQ(font.lfFaceName, "微软雅黑");
+  EXPECT_EQ(font.lfHeight, -12);
+  EXPECT_EQ(font.lfWeight, 400);
+  EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+}
+
+TEST_F(ListingTest, FillingTwiceWithoutEmptyingDoublesTheRows) {
+  ASSERT_TRUE(library_.AddFile("文本\\a.txt"));
+  ASSERT_TRUE(library_.AddFile("图片\\p.png"));
+  FillMainList(list_, library_.resourceDir());
+  const std::vector<LibraryRow> rows = Fill();
+  EXPECT_EQ(Titles(rows), (std::vector<std::string>{"a", "p", "a", "p"}));
+}
+
+}  // namespace

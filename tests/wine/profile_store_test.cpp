@@ -1,0 +1,647 @@
+// The ProfileStore against real SQLite files in a temporary folder with a Chinese path, the way
+// the program finds its database: a folder 资源 holding 用户画像.mdb.
+#include "store/profile_store.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/text_convert.h"
+#include "platform/database.h"
+#include "platform/scoped.h"
+
+namespace {
+
+const char kConnectFailed[] = "连接数据库失败！";
+const char* const kFields[] = {"备注", "姓名", "手机", "记录"};
+
+// ---- files -------------------------------------------------------------------------------------
+
+void RemoveTree(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  ScopedFind find(FindFirstFileW((path + L"\\*").c_str(), &found));
+  if (find) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = path + L"\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(child);
+      } else {
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(child.c_str());
+      }
+    } while (FindNextFileW(find.get(), &found));
+  }
+  find.reset();
+  RemoveDirectoryW(path.c_str());
+}
+
+// A fresh folder "<temp>\画像测试 <pid>-<n>\资源", removed with everything in it at the end.
+class TempResourceDir {
+ public:
+  TempResourceDir() {
+    static int counter = 0;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    top_ = std::wstring(temp) + GbkToWide("画像测试 ") + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++counter);
+    RemoveTree(top_);
+    CreateDirectoryW(top_.c_str(), nullptr);
+    CreateDirectoryW((top_ + GbkToWide("\\资源")).c_str(), nullptr);
+  }
+  ~TempResourceDir() { RemoveTree(top_); }
+  TempResourceDir(const TempResourceDir&) = delete;
+  TempResourceDir& operator=(const TempResourceDir&) = delete;
+
+  std::string Path(const std::string& name = "用户画像.mdb") const { return WideToGbk(top_) + "\\资源\\" + name; }
+
+ private:
+  std::wstring top_;
+};
+
+bool Exists(const std::string& path) { return GetFileAttributesW(GbkToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(GbkToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The names in the folder that holds `path`.
+std::vector<std::string> NamesBeside(const std::string& path) {
+  const std::wstring folder = GbkToWide(path.substr(0, path.find_last_of('\\')));
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  ScopedFind find(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (!find) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(WideToGbk(name));
+  } while (FindNextFileW(find.get(), &found));
+  return names;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+std::string ReadBytes(const std::string& path) {
+  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  if (!file) return bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+  return bytes;
+}
+
+// The first page of a Jet 4.0 database, as an earlier installation left it.
+std::string JetFileBytes() {
+  std::string bytes(4096, '\0');
+  const char header[] = "\x00\x01\x00\x00Standard Jet DB";
+  bytes.replace(0, sizeof header - 1, header, sizeof header - 1);
+  bytes[0x14] = '\x01';  // Jet 4
+  return bytes;
+}
+
+// ---- message boxes -----------------------------------------------------------------------------
+
+// Finds this process's message boxes (caption "信息："), notes their text and presses OK, so a
+// test can count the boxes that a call shows while the call waits for them.
+class MessageBoxWatcher {
+ public:
+  MessageBoxWatcher() : thread_([this] { Run(); }) {}
+  ~MessageBoxWatcher() {
+    stop_ = true;
+    thread_.join();
+  }
+  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+
+  std::vector<std::string> Texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  struct Search {
+    std::vector<HWND> boxes;
+  };
+
+  static BOOL CALLBACK CollectBox(HWND window, LPARAM param) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    char className[64] = {};
+    char caption[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (pid == GetCurrentProcessId() && std::string(className) == "#32770" && std::string(caption) == "信息：" &&
+        IsWindowVisible(window)) {
+      reinterpret_cast<Search*>(param)->boxes.push_back(window);
+    }
+    return TRUE;
+  }
+
+  static BOOL CALLBACK FindText(HWND child, LPARAM param) {
+    char className[64] = {};
+    char text[256] = {};
+    GetClassNameA(child, className, sizeof className);
+    GetWindowTextA(child, text, sizeof text);
+    if (lstrcmpiA(className, "Static") == 0 && text[0] != '\0') {
+      *reinterpret_cast<std::string*>(param) = text;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  void Run() {
+    while (!stop_) {
+      Search search;
+      EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&search));
+      for (HWND box : search.boxes) {
+        std::string text;
+        EnumChildWindows(box, FindText, reinterpret_cast<LPARAM>(&text));
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          texts_.push_back(text);
+        }
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        // Counted once: wait for this box to go before looking again.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (IsWindow(box) && std::chrono::steady_clock::now() < deadline) Sleep(5);
+      }
+      Sleep(10);
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+  std::thread thread_;
+};
+
+// ---- the store ---------------------------------------------------------------------------------
+
+std::vector<std::string> g_seenStatements;
+void NoteStatement(const std::string& statement) { g_seenStatements.push_back(statement); }
+
+struct Row {
+  std::string key, remark, name, mobile, log;
+};
+
+bool operator==(const Row& a, const Row& b) {
+  return a.key == b.key && a.remark == b.remark && a.name == b.name && a.mobile == b.mobile && a.log == b.log;
+}
+std::ostream& operator<<(std::ostream& os, const Row& r) {
+  return os << "{" << r.key << " | " << r.remark << " | " << r.name << " | " << r.mobile << " | " << r.log.size()
+            << " bytes of log}";
+}
+
+// Rows that every hostile statement must leave alone.
+const Row kNeighbours[] = {
+    {"0123456789abcdef0123456789abcdef", "老客户", "张三", "13800138000", "2024-05-01 10:00\r\n问发货时间\r\n"},
+    {"李四", "O'Brien 的朋友", "李四", "139", "x"},
+    {"fedcba9876543210fedcba9876543210", "", "", "", ""},
+};
+
+class ProfileStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(DbCreateProfileDatabase(path_));
+    ASSERT_TRUE(OpenStore(path_));
+  }
+  void TearDown() override {
+    DbSetStatementObserver(nullptr);
+    CloseStore();
+    EXPECT_TRUE(watcher_.Texts().empty()) << "a message box came up";
+  }
+
+  static std::string Read(const std::string& key, const std::string& field) {
+    return ReadField(kProfileTable, kProfileKeyField, key, field);
+  }
+  static bool Update(const std::string& key, const std::string& field, const std::string& value) {
+    return UpdateField(kProfileTable, field, kProfileKeyField, key, value);
+  }
+  static bool Insert(const std::string& key) { return InsertKey(kProfileTable, kProfileKeyField, key); }
+
+  static void Store(const Row& row) {
+    ASSERT_TRUE(Insert(row.key)) << row.key;
+    ASSERT_TRUE(Update(row.key, "备注", row.remark));
+    ASSERT_TRUE(Update(row.key, "姓名", row.name));
+    ASSERT_TRUE(Update(row.key, "手机", row.mobile));
+    ASSERT_TRUE(Update(row.key, "记录", row.log));
+  }
+  static Row Load(const std::string& key) {
+    return {Read(key, kProfileKeyField), Read(key, "备注"), Read(key, "姓名"), Read(key, "手机"), Read(key, "记录")};
+  }
+  static void StoreNeighbours() {
+    for (const Row& row : kNeighbours) Store(row);
+  }
+  static std::string RowCount() {
+    return DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value;
+  }
+
+  MessageBoxWatcher watcher_;
+  TempResourceDir dir_;
+  const std::string path_ = dir_.Path();
+};
+
+
+TEST_F(ProfileStoreTest, InsertKeyAcceptsAKeyOnceRegardlessOfAsciiLetterCase) {
+  struct KeyPair {
+    std::string first, second;
+    bool secondAccepted;
+  };
+  const KeyPair pairs[] = {
+      {"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef", false},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", false},
+      {"张三", "张三", false},
+      {"王五x", "王五X", false},
+      {"客户a", "客户b", true},
+      {"赵六 ", "赵六", true},  // a trailing blank is part of the key
+      {"", "", false},
+  };
+  for (const KeyPair& pair : pairs) {
+    EXPECT_TRUE(Insert(pair.first)) << pair.first;
+    EXPECT_EQ(Insert(pair.second), pair.secondAccepted) << pair.first << " then " << pair.second;
+  }
+  EXPECT_EQ(RowCount(), "9");
+}
+
+TEST_F(ProfileStoreTest, KeyLooksUpRowRegardlessOfAsciiLetterCase) {
+  ASSERT_TRUE(Insert("abcdef"));
+  ASSERT_TRUE(Update("ABCDEF", "姓名", "赵六"));
+  EXPECT_EQ(Read("abcdef", "姓名"), "赵六");
+  EXPECT_EQ(Read("AbCdEf", "姓名"), "赵六");
+}
+
+TEST_F(ProfileStoreTest, NewRowReadsEmptyFieldsWithoutRowsOrErrorsTurningIntoZero) {
+  ASSERT_TRUE(Insert("新客户"));
+  for (const char* field : kFields) {
+    const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "新客户", field);
+    EXPECT_EQ(read.text, "") << field;  // NULL until the boxes store their texts
+    EXPECT_TRUE(read.ok) << field;
+  }
+  const FieldRead missingRow = ReadFieldChecked(kProfileTable, kProfileKeyField, "没有这个人", "备注");
+  EXPECT_EQ(missingRow.text, "");
+  EXPECT_TRUE(missingRow.ok);
+  EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "没有这个人", "备注"), "");
+}
+
+TEST_F(ProfileStoreTest, UnknownFieldOfARowIsAnUnreadableEmptyValue) {
+  ASSERT_TRUE(Insert("k"));
+  const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "k", "地址");
+  EXPECT_EQ(read.text, "");
+  EXPECT_FALSE(read.ok);
+}
+
+TEST_F(ProfileStoreTest, RejectedStatementsFailAsStated) {
+  ASSERT_TRUE(Insert("k"));
+  EXPECT_FALSE(InsertKey("没有的表", kProfileKeyField, "k"));
+  EXPECT_FALSE(UpdateField(kProfileTable, "地址", kProfileKeyField, "k", "x"));
+  const FieldRead read = ReadFieldChecked("没有的表", kProfileKeyField, "k", "备注");
+  EXPECT_EQ(read.text, "0");
+  EXPECT_FALSE(read.ok);
+}
+
+TEST_F(ProfileStoreTest, ClosedStoreFailsEveryOperation) {
+  ASSERT_TRUE(Insert("k"));
+  CloseStore();
+  EXPECT_FALSE(Insert("other"));
+  EXPECT_FALSE(Update("k", "备注", "x"));
+  const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "k", "备注");
+  EXPECT_EQ(read.text, "0");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(Read("k", "备注"), "0");
+}
+
+TEST_F(ProfileStoreTest, UpdateWithoutMatchingRowSucceedsAndChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StoreNeighbours());
+  EXPECT_TRUE(Update("没有这个人", "备注", "新备注"));
+  EXPECT_EQ(RowCount(), "3");
+  for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
+  EXPECT_EQ(Read("没有这个人", "备注"), "");
+}
+
+TEST_F(ProfileStoreTest, ChineseTextAndLineBreaksComeBackVerbatim) {
+  std::string log;
+  for (int day = 1; log.size() < 6000; ++day) {
+    log += "2024-05-" + std::to_string(day) + " 09:30:00\r\n客户询问“发货时间”，已答复：明天发顺丰；备注 O'Brien ‘引号’\r\n";
+  }
+  const Row row = {"张三等3个会话", "老客户，爱砍价", "张三\r\n李四", "138-0013-8000", log};
+  Store(row);
+  EXPECT_EQ(Load(row.key), row);
+}
+
+TEST_F(ProfileStoreTest, ValuesWithQuotesAreStoredVerbatimAndTouchNoOtherRow) {
+  const std::string hostile[] = {
+      "O'Brien",
+      "x'); delete from 用户画像; --",
+      "x' or '1'='1",
+      "x' where 1 --",
+      "x', 姓名 ='y",
+      "'",
+      "''",
+      "张三'李四''王五",
+      "\x81\x5C'",  // 乗 ends in the byte of a backslash
+  };
+  ASSERT_NO_FATAL_FAILURE(StoreNeighbours());
+  int rows = 3;
+  for (const std::string& value : hostile) {
+    // The value as a key, and as every field of its row and of a neighbour's row.
+    ASSERT_TRUE(Insert(value)) << value;
+    ++rows;
+    EXPECT_FALSE(Insert(value)) << value;
+    const Row row = {value, value, value, value, value};
+    for (const char* field : kFields) EXPECT_TRUE(Update(value, field, value)) << value;
+    EXPECT_EQ(Load(value), row);
+    EXPECT_EQ(RowCount(), std::to_string(rows));
+    for (const Row& neighbour : kNeighbours) EXPECT_EQ(Load(neighbour.key), neighbour) << "after " << value;
+  }
+  EXPECT_TRUE(Update("李四", "备注", "x' where 1 --"));
+  EXPECT_EQ(Read("李四", "备注"), "x' where 1 --");
+  EXPECT_EQ(Load(kNeighbours[0].key), kNeighbours[0]);
+}
+
+TEST_F(ProfileStoreTest, MalformedDoubleByteTextIsRefusedAndTouchesNothing) {
+  // A lead byte without its trail byte would take the next byte with it on the way to UTF-8:
+  // a quote after it would vanish and the rest of the value would become statement.
+  ASSERT_NO_FATAL_FAILURE(StoreNeighbours());
+  EXPECT_FALSE(Update(" --", "备注", "\x81"));       // would drop the where clause
+  EXPECT_FALSE(Update("李四", "备注", "\x81' where 1 --"));
+  EXPECT_FALSE(Insert("\x81'), ('x"));
+  EXPECT_EQ(Read("\x81", "备注"), "0");
+  EXPECT_EQ(RowCount(), "3");
+  for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
+}
+
+TEST_F(ProfileStoreTest, ObserverSeesExactlyTheStatementsRun) {
+  g_seenStatements.clear();
+  DbSetStatementObserver(NoteStatement);
+  Insert("张三");
+  Read("张三", "备注");
+  Update("张三", "备注", "老客户");
+  DbSetStatementObserver(nullptr);
+  Read("张三", "姓名");
+  const std::vector<std::string> expected = {
+      "insert into 用户画像 (绝对识别值) values ('张三')",
+      "select * from 用户画像 where 绝对识别值='张三'",
+      "update 用户画像 set 备注 ='老客户' where 绝对识别值 ='张三'",
+  };
+  EXPECT_EQ(g_seenStatements, expected);
+}
+
+TEST_F(ProfileStoreTest, EditIsOnDiskWhenTheCallReturns) {
+  ASSERT_TRUE(Insert("张三"));
+  ASSERT_TRUE(Update("张三", "手机", "13800138000"));
+  // A second connection of its own sees only what has been committed.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(GbkToUtf8(path_).c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, GbkToUtf8("select 手机 from 用户画像 where 绝对识别值='张三'").c_str(), -1, &query,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)), "13800138000");
+  sqlite3_finalize(query);
+  sqlite3_close(other);
+  EXPECT_EQ(NamesBeside(path_), std::vector<std::string>{"用户画像.mdb"}) << "a journal was left behind";
+}
+
+TEST_F(ProfileStoreTest, TrailingStatementIsRefusedUnrun) {
+  ASSERT_TRUE(Insert("k"));
+  EXPECT_FALSE(DbExecute("update 用户画像 set 备注 ='a' where 绝对识别值 ='k'; delete from 用户画像"));
+  EXPECT_FALSE(DbQueryFirstRowField("select * from 用户画像; delete from 用户画像", "备注").ran);
+  EXPECT_TRUE(DbExecute("update 用户画像 set 备注 ='b' where 绝对识别值 ='k' \r\n"));
+  EXPECT_EQ(Read("k", "备注"), "b");
+  EXPECT_EQ(RowCount(), "1");
+}
+
+// ---- opening failures --------------------------------------------------------------------------
+
+struct UnusableDatabase {
+  const char* name;
+  void (*make)(const std::string& path);
+  // Another program holding the file open, with the sharing it grants; kNotHeld for none.
+  DWORD heldWithSharing;
+};
+
+const DWORD kNotHeld = 0xFFFFFFFF;
+
+const UnusableDatabase kUnusableDatabases[] = {
+    {"MissingFile", [](const std::string&) {}, kNotHeld},
+    {"JetDatabase", [](const std::string& path) { WriteBytes(path, JetFileBytes()); }, kNotHeld},
+    {"EmptyFile", [](const std::string& path) { WriteBytes(path, ""); }, kNotHeld},
+    {"TextFile", [](const std::string& path) { WriteBytes(path, "SQLite format 2\nnot a database\n"); }, kNotHeld},
+    {"SqliteHeaderOnly", [](const std::string& path) { WriteBytes(path, std::string("SQLite format 3\0", 16)); },
+     kNotHeld},
+    {"DamagedSqliteFile",
+     [](const std::string& path) {
+       DbCreateProfileDatabase(path);
+       std::string bytes = ReadBytes(path);
+       for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+       WriteBytes(path, bytes);
+     },
+     kNotHeld},
+    {"Folder", [](const std::string& path) { CreateDirectoryW(GbkToWide(path).c_str(), nullptr); }, kNotHeld},
+    {"LockedAgainstWriting", [](const std::string& path) { DbCreateProfileDatabase(path); }, FILE_SHARE_READ},
+    {"LockedExclusively", [](const std::string& path) { DbCreateProfileDatabase(path); }, 0},
+};
+
+testing::AssertionResult SameBytes(const std::string& now, const std::string& before) {
+  if (now == before) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the file changed: " << before.size() << " bytes before, " << now.size()
+                                     << " now";
+}
+
+void PrintTo(const UnusableDatabase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileStoreOpenFailure : public testing::TestWithParam<UnusableDatabase> {};
+
+TEST_P(ProfileStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailing) {
+  TempResourceDir dir;
+  const std::string path = dir.Path();
+  GetParam().make(path);
+  const bool existed = Exists(path);
+  const std::string before = ReadBytes(path);
+  ScopedHandle holder;
+  if (GetParam().heldWithSharing != kNotHeld) {
+    holder.reset(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, GetParam().heldWithSharing, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+  }
+  {
+    MessageBoxWatcher watcher;
+    EXPECT_FALSE(OpenStore(path));
+    EXPECT_EQ(watcher.Texts(), std::vector<std::string>{kConnectFailed});
+    EXPECT_FALSE(DbIsOpen());
+
+    EXPECT_FALSE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
+    EXPECT_FALSE(UpdateField(kProfileTable, "备注", kProfileKeyField, "张三", "x"));
+    EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "张三", "备注"), "0");
+    EXPECT_FALSE(ReadFieldChecked(kProfileTable, kProfileKeyField, "张三", "备注").ok);
+    EXPECT_EQ(watcher.Texts().size(), 1u) << "the operations showed a message";
+  }
+  holder.reset();
+  EXPECT_EQ(Exists(path), existed);  // never created
+  EXPECT_TRUE(SameBytes(ReadBytes(path), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileDatabaseFiles, ProfileStoreOpenFailure, testing::ValuesIn(kUnusableDatabases),
+                         [](const testing::TestParamInfo<UnusableDatabase>& info) { return std::string(info.param.name); });
+
+TEST(ProfileStoreOpen, FailedOpenDropsAnEarlierConnection) {
+  TempResourceDir dir;
+  ASSERT_TRUE(DbCreateProfileDatabase(dir.Path()));
+  MessageBoxWatcher watcher;
+  ASSERT_TRUE(OpenStore(dir.Path()));
+  EXPECT_TRUE(watcher.Texts().empty());
+  EXPECT_FALSE(OpenStore(dir.Path("没有.mdb")));
+  EXPECT_EQ(watcher.Texts().size(), 1u);
+  EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "k", "备注"), "0");
+}
+
+// ---- MakeProfileDb.exe -------------------------------------------------------------------------
+
+struct ToolRun {
+  bool started = false;
+  DWORD exitCode = 0;
+  std::string errors;
+};
+
+std::wstring BinFolder() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring folder = self;
+  return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+ToolRun RunMakeProfileDb(const std::wstring& arguments) {
+  ToolRun run;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE readRaw = nullptr;
+  HANDLE writeRaw = nullptr;
+  if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return run;
+  ScopedHandle readEnd(readRaw);
+  ScopedHandle writeEnd(writeRaw);
+  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+
+  std::wstring commandLine = L"\"" + BinFolder() + L"\\MakeProfileDb.exe\"" + arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd.get();
+  startup.hStdError = writeEnd.get();
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                      &process)) {
+    return run;
+  }
+  ScopedHandle processHandle(process.hProcess);
+  ScopedHandle threadHandle(process.hThread);
+  writeEnd.reset();  // the pipe ends when the tool's copy closes
+  run.started = WaitForSingleObject(processHandle.get(), 30000) == WAIT_OBJECT_0;
+  if (!run.started) {
+    TerminateProcess(processHandle.get(), 1);
+    return run;
+  }
+  GetExitCodeProcess(processHandle.get(), &run.exitCode);
+  char buffer[512];
+  DWORD read = 0;
+  while (ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) run.errors.append(buffer, read);
+  return run;
+}
+
+std::wstring Quoted(const std::string& path) { return L" \"" + GbkToWide(path) + L"\""; }
+
+bool IsOneLine(const std::string& text) {
+  const std::size_t end = text.find_last_not_of("\r\n");
+  return end != std::string::npos && text.find('\n') >= end + 1;
+}
+
+TEST(ProfileDbTool, CreatesAnEmptyProfileDatabaseTheStoreOpens) {
+  TempResourceDir dir;
+  const ToolRun run = RunMakeProfileDb(Quoted(dir.Path()));
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(NamesBeside(dir.Path()), std::vector<std::string>{"用户画像.mdb"});
+
+  MessageBoxWatcher watcher;
+  ASSERT_TRUE(OpenStore(dir.Path()));
+  EXPECT_EQ(DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value, "0");
+  EXPECT_TRUE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
+  EXPECT_FALSE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
+  for (const char* field : kFields) EXPECT_TRUE(UpdateField(kProfileTable, field, kProfileKeyField, "张三", "x"));
+  CloseStore();
+  EXPECT_TRUE(watcher.Texts().empty());
+}
+
+TEST(ProfileDbTool, RefusesAnythingAlreadyThereAndLeavesItUnchanged) {
+  struct Existing {
+    const char* what;
+    void (*make)(const std::string& path);
+  };
+  const Existing existing[] = {
+      {"Jet database", [](const std::string& path) { WriteBytes(path, JetFileBytes()); }},
+      {"empty file", [](const std::string& path) { WriteBytes(path, ""); }},
+      {"profile database", [](const std::string& path) { DbCreateProfileDatabase(path); }},
+      {"folder", [](const std::string& path) { CreateDirectoryW(GbkToWide(path).c_str(), nullptr); }},
+  };
+  for (const Existing& thing : existing) {
+    SCOPED_TRACE(thing.what);
+    TempResourceDir dir;
+    const std::string path = dir.Path();
+    thing.make(path);
+    const bool folder = IsFolder(path);
+    const std::string before = ReadBytes(path);
+    const ToolRun run = RunMakeProfileDb(Quoted(path));
+    ASSERT_TRUE(run.started);
+    EXPECT_NE(run.exitCode, 0u);
+    EXPECT_TRUE(IsOneLine(run.errors)) << run.errors;
+    EXPECT_EQ(IsFolder(path), folder);
+    EXPECT_TRUE(SameBytes(ReadBytes(path), before));
+    EXPECT_FALSE(DbCreateProfileDatabase(path));
+    EXPECT_TRUE(SameBytes(ReadBytes(path), before));
+  }
+}
+
+TEST(ProfileDbTool, WithoutOnePathItShowsUsageAndCreatesNothing) {
+  TempResourceDir dir;
+  const std::wstring arguments[] = {L"", L" \"\"", Quoted(dir.Path("a.mdb")) + Quoted(dir.Path("b.mdb"))};
+  for (const std::wstring& argument : arguments) {
+    const ToolRun run = RunMakeProfileDb(argument);
+    ASSERT_TRUE(run.started);
+    EXPECT_NE(run.exitCode, 0u);
+    EXPECT_TRUE(IsOneLine(run.errors)) << run.errors;
+  }
+  EXPECT_FALSE(Exists(dir.Path("a.mdb")));
+  EXPECT_FALSE(Exists(dir.Path("b.mdb")));
+}
+
+TEST(ProfileDbTool, FolderThatDoesNotExistIsAnErrorNotAFolderCreated) {
+  TempResourceDir dir;
+  const std::string path = dir.Path("没有的文件夹\\用户画像.mdb");
+  const ToolRun run = RunMakeProfileDb(Quoted(path));
+  ASSERT_TRUE(run.started);
+  EXPECT_NE(run.exitCode, 0u);
+  EXPECT_TRUE(IsOneLine(run.errors)) << run.errors;
+  EXPECT_FALSE(Exists(dir.Path("没有的文件夹")));
+}
+
+}  // namespace

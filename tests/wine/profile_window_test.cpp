@@ -1,0 +1,770 @@
+// The ProfileWindow and its profile panel, in this process: the frame and controls, the change
+// handling of the boxes as the store sees it, the log entry on Enter and Esc closing the window.
+#include "app/profile_window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/profile_controls.h"
+#include "app/profile_panel.h"
+#include "common/app_dir.h"
+#include "common/message_pump.h"
+#include "common/program_state.h"
+#include "platform/database.h"
+#include "store/profile_store.h"
+
+namespace {
+
+const char kKey[] = "0123456789abcdef0123456789abcdef";
+
+// Polls `condition`, dispatching this thread's messages in between, until it holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    PumpMessagesOnce();
+    if (condition()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// A fresh folder under the temporary directory, removed with its files at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    char base[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, base);
+    static int serial = 0;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::string candidate = std::string(base) + "profile-window-" + std::to_string(GetCurrentProcessId()) +
+                                    "-" + std::to_string(++serial);
+      if (CreateDirectoryA(candidate.c_str(), nullptr)) path_ = candidate;
+    }
+  }
+  ~TempFolder() {
+    if (path_.empty()) return;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((path_ + "\\" + found.cFileName).c_str());
+      } while (FindNextFileA(find, &found));
+      FindClose(find);
+    }
+    RemoveDirectoryA(path_.c_str());
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Answers the message boxes ("信息：") of this process from a second thread while the GUI thread
+// sits in their modal loops; keeps their texts and whether the ProfileWindow was visible then.
+class MessageBoxWatcher {
+ public:
+  MessageBoxWatcher()
+      : stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
+  ~MessageBoxWatcher() {
+    SetEvent(stop_);
+    // The watcher may be reading a text from a window of this thread: keep answering sent
+    // messages until it has ended.
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (MsgWaitForMultipleObjects(1, &thread_, FALSE, 10, QS_SENDMESSAGE) != WAIT_OBJECT_0 &&
+           GetTickCount64() < deadline) {
+      MSG msg;
+      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    CloseHandle(thread_);
+    CloseHandle(stop_);
+  }
+  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+
+  std::vector<std::string> texts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+  }
+  bool profileWindowWasVisible() const { return profileWindowVisible_; }
+
+ private:
+  struct Search {
+    std::vector<HWND> boxes;
+  };
+
+  static BOOL CALLBACK Collect(HWND window, LPARAM param) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != GetCurrentProcessId()) return TRUE;
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
+    // Only a dialog's caption is asked for: the other windows' threads may be busy.
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(caption) == "信息：") reinterpret_cast<Search*>(param)->boxes.push_back(window);
+    return TRUE;
+  }
+
+  static DWORD WINAPI Run(void* self) {
+    static_cast<MessageBoxWatcher*>(self)->Watch();
+    return 0;
+  }
+
+  void Watch() {
+    std::vector<HWND> answered;
+    while (WaitForSingleObject(stop_, 10) == WAIT_TIMEOUT) {
+      Search search;
+      EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
+      for (HWND box : search.boxes) {
+        bool seen = false;
+        for (HWND old : answered) seen = seen || old == box;
+        if (seen) continue;
+        answered.push_back(box);
+        char text[256] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message text of a message box
+        if (g_state.profileWindow != nullptr && IsWindowVisible(g_state.profileWindow)) profileWindowVisible_ = true;
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          texts_.push_back(text);
+        }
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
+    }
+  }
+
+  HANDLE stop_;
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+  std::atomic<bool> profileWindowVisible_{false};
+  HANDLE thread_;
+};
+
+std::vector<std::string> g_statements;
+void KeepStatement(const std::string& statement) { g_statements.push_back(statement); }
+
+std::string UpdateOf(const std::string& field, const std::string& value, const std::string& key) {
+  return "update 用户画像 set " + field + " ='" + value + "' where 绝对识别值 ='" + key + "'";
+}
+
+std::vector<std::string> Updates() {
+  std::vector<std::string> updates;
+  for (const std::string& statement : g_statements) {
+    if (statement.compare(0, 7, "update ") == 0) updates.push_back(statement);
+  }
+  return updates;
+}
+
+int g_destroyedCount = 0;
+void CountDestruction() { ++g_destroyedCount; }
+
+// Key presses through the system's input queue, as from the keyboard: modifiers down, the key,
+// then everything up again in reverse order.
+void PressKey(WORD key, const std::vector<WORD>& modifiers = {}) {
+  for (WORD modifier : modifiers) keybd_event(static_cast<BYTE>(modifier), 0, 0, 0);
+  keybd_event(static_cast<BYTE>(key), 0, 0, 0);
+  keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_KEYUP, 0);
+  for (auto it = modifiers.end(); it != modifiers.begin();) {
+    --it;
+    keybd_event(static_cast<BYTE>(*it), 0, KEYEVENTF_KEYUP, 0);
+  }
+}
+
+std::string Stamp(const SYSTEMTIME& moment) { return DateTimeStamp(moment, kLogDatePicture, kLogTimePicture); }
+
+SYSTEMTIME Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return now;
+}
+
+// Whether `log` is `prefix` followed by one entry per note, each stamped at the first or the
+// second moment (a minute may turn while the keys go by).
+bool IsLogOf(const std::string& log, const std::string& prefix, const std::vector<std::string>& notes,
+             const std::string& stampBefore, const std::string& stampAfter) {
+  if (log.compare(0, prefix.size(), prefix) != 0) return false;
+  std::size_t at = prefix.size();
+  for (const std::string& note : notes) {
+    const std::string head = note + "\r\n";
+    if (log.compare(at, head.size(), head) != 0) return false;
+    at += head.size();
+    if (log.compare(at, stampBefore.size(), stampBefore) == 0) {
+      at += stampBefore.size();
+    } else if (log.compare(at, stampAfter.size(), stampAfter) == 0) {
+      at += stampAfter.size();
+    } else {
+      return false;
+    }
+  }
+  return at == log.size();
+}
+
+struct ControlSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchControlId(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ControlSearch*>(param);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
+// A control at any depth below `top` (the group boxes hold some).
+HWND FindControl(HWND top, int id) {
+  ControlSearch search = {id, nullptr};
+  EnumChildWindows(top, MatchControlId, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+class ProfileWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.path().empty());
+    databasePath_ = folder_.path() + "\\用户画像.mdb";
+    ASSERT_TRUE(DbCreateProfileDatabase(databasePath_));
+    g_destroyedCount = 0;
+    {
+      // The creation handler opens the store beside the test program, where there is none
+      // unless someone put one there: its message is answered and the test's store used instead.
+      MessageBoxWatcher watcher;
+      window_ = CreateProfileWindow(GetModuleHandleA(nullptr), CountDestruction);
+      messages_ = watcher.texts();
+      windowVisibleDuringMessage_ = watcher.profileWindowWasVisible();
+    }
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(OpenStore(databasePath_));
+    ASSERT_TRUE(InsertKey(kProfileTable, kProfileKeyField, kKey));
+    SetBoxText(ProfileBox::Md5, kKey);
+    g_statements.clear();
+    DbSetStatementObserver(KeepStatement);
+  }
+
+  void TearDown() override {
+    DbSetStatementObserver(nullptr);
+    if (IsWindow(window_)) DestroyWindow(window_);
+    PumpMessagesOnce();
+    CloseStore();
+  }
+
+  HWND Box(ProfileBox box) const { return ProfileBoxWindow(box); }
+
+  // The window in front and the box focused, as after a click into it.
+  bool Focus(HWND control) {
+    SetForegroundWindow(window_);
+    if (!WaitFor([&] { return GetForegroundWindow() == window_; })) return false;
+    SetFocus(control);
+    return WaitFor([&] { return GetFocus() == control; });
+  }
+
+  std::string Stored(const char* field) { return ReadField(kProfileTable, kProfileKeyField, kKey, field); }
+
+  TempFolder folder_;
+  std::string databasePath_;
+  HWND window_ = nullptr;
+  std::vector<std::string> messages_;
+  bool windowVisibleDuringMessage_ = false;
+};
+
+// --- The frame -------------------------------------------------------------------------------
+
+TEST_F(ProfileWindowTest, IsAFixedCentredWindowWithCloseBoxOnly) {
+  char caption[64] = {};
+  GetWindowTextA(window_, caption, sizeof caption);
+  EXPECT_STREQ(caption, "用户画像");
+  EXPECT_EQ(g_state.profileWindow, window_);
+  EXPECT_TRUE(IsWindowVisible(window_));
+  EXPECT_EQ(GetParent(window_), nullptr);
+  EXPECT_EQ(GetWindow(window_, GW_OWNER), nullptr);
+
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(window_, &rect));
+  EXPECT_EQ(rect.right - rect.left, 325);
+  EXPECT_EQ(rect.bottom - rect.top, 559);
+  EXPECT_NEAR(rect.left, (GetSystemMetrics(SM_CXSCREEN) - 325) / 2, 1);
+  EXPECT_NEAR(rect.top, (GetSystemMetrics(SM_CYSCREEN) - 559) / 2, 1);
+
+  const LONG style = GetWindowLongA(window_, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_FALSE(style & (WS_POPUP | WS_CHILD));
+  const LONG exStyle = GetWindowLongA(window_, GWL_EXSTYLE);
+  EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
+  EXPECT_FALSE(exStyle & WS_EX_TOPMOST);
+}
+
+TEST_F(ProfileWindowTest, MissingStoreIsReportedOnceBeforeTheWindowShows) {
+  const std::string besideProgram = AppDir() + "\\资源\\用户画像.mdb";
+  if (GetFileAttributesA(besideProgram.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "a database lies beside the test program";
+  }
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "连接数据库失败！");
+  EXPECT_FALSE(windowVisibleDuringMessage_);
+}
+
+// --- The controls ----------------------------------------------------------------------------
+
+struct ControlCase {
+  const char* name;
+  int id;
+  int parentId;  // 0: the window itself
+  int left, top, width, height;
+  const char* className;
+  const char* text;
+  bool visible;
+  DWORD styleSet;    // bits that must be set
+  DWORD styleClear;  // bits that must be clear
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr DWORD kAlign = ES_CENTER | ES_RIGHT;
+const ControlCase kControls[] = {
+    {"RemarkLabel", kRemarkLabelId, 0, 5, 2, 35, 20, "Static", "备注：", true, 0, 0},
+    {"RemarkBox", ProfileBoxControlId(ProfileBox::Remark), 0, 40, 2, 272, 21, "Edit", "", true, ES_AUTOHSCROLL,
+     ES_MULTILINE | ES_NOHIDESEL | ES_READONLY | kAlign},
+    {"NameLabel", kNameLabelId, 0, 5, 25, 35, 20, "Static", "姓名：", true, 0, 0},
+    {"NameBox", ProfileBoxControlId(ProfileBox::Name), 0, 40, 25, 96, 21, "Edit", "", true, ES_CENTER | ES_AUTOHSCROLL,
+     ES_MULTILINE | ES_NOHIDESEL | ES_READONLY},
+    {"MobileLabel", kMobileLabelId, 0, 142, 26, 35, 20, "Static", "手机：", true, 0, 0},
+    {"MobileBox", ProfileBoxControlId(ProfileBox::Mobile), 0, 174, 25, 137, 21, "Edit", "", true,
+     ES_CENTER | ES_AUTOHSCROLL, ES_MULTILINE | ES_NOHIDESEL | ES_READONLY},
+    {"NoteGroup", kNoteGroupId, 0, 2, 48, 316, 96, "Button", "记录输入", true, BS_GROUPBOX, 0},
+    {"NoteInputBox", ProfileBoxControlId(ProfileBox::NoteInput), kNoteGroupId, 5, 15, 305, 73, "Edit", "", true,
+     ES_MULTILINE | WS_VSCROLL | ES_WANTRETURN, ES_NOHIDESEL | ES_READONLY | ES_AUTOHSCROLL | WS_HSCROLL},
+    {"LogGroup", kLogGroupId, 0, 3, 146, 316, 358, "Button", "记录查看", true, BS_GROUPBOX, 0},
+    {"LogBox", ProfileBoxControlId(ProfileBox::Log), kLogGroupId, 5, 15, 305, 335, "Edit", "", true,
+     ES_MULTILINE | WS_VSCROLL | ES_READONLY, ES_NOHIDESEL | ES_AUTOHSCROLL | WS_HSCROLL},
+    {"ScreenshotBox", kScreenshotBoxId, kLogGroupId, 5, 224, 296, 72, "Static", "", false, SS_BITMAP, 0},
+    {"Md5Box", ProfileBoxControlId(ProfileBox::Md5), 0, 19, 531, 272, 20, "Edit", kKey, false, ES_AUTOHSCROLL,
+     ES_MULTILINE | ES_NOHIDESEL},
+};
+
+class ProfileControlTest : public ProfileWindowTest, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ProfileControlTest, StandsWhereTheFormPutsIt) {
+  const ControlCase& c = GetParam();
+  HWND control = FindControl(window_, c.id);
+  ASSERT_NE(control, nullptr);
+  HWND parent = c.parentId == 0 ? window_ : FindControl(window_, c.parentId);
+  EXPECT_EQ(GetParent(control), parent);
+
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(control, &rect));
+  MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(rect.left, c.left);
+  EXPECT_EQ(rect.top, c.top);
+  EXPECT_EQ(rect.right - rect.left, c.width);
+  EXPECT_EQ(rect.bottom - rect.top, c.height);
+
+  char className[32] = {};
+  GetClassNameA(control, className, sizeof className);
+  EXPECT_EQ(lstrcmpiA(className, c.className), 0) << className;
+  char text[64] = {};
+  GetWindowTextA(control, text, sizeof text);
+  EXPECT_STREQ(text, c.text);
+
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+  EXPECT_EQ((style & WS_VISIBLE) != 0, c.visible);
+  EXPECT_EQ(style & c.styleSet, c.styleSet);
+  EXPECT_EQ(style & c.styleClear, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, ProfileControlTest, testing::ValuesIn(kControls),
+                         [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileWindowTest, TextControlsShareOneYaHeiFont) {
+  const HFONT shared = reinterpret_cast<HFONT>(SendMessageA(Box(ProfileBox::Remark), WM_GETFONT, 0, 0));
+  ASSERT_NE(shared, nullptr);
+  LOGFONTA logFont = {};
+  ASSERT_EQ(GetObjectA(shared, sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
+  EXPECT_STREQ(logFont.lfFaceName, "微软雅黑");
+  EXPECT_EQ(logFont.lfHeight, -12);
+  EXPECT_EQ(logFont.lfWeight, 400);
+  EXPECT_EQ(logFont.lfCharSet, GB2312_CHARSET);
+  EXPECT_FALSE(logFont.lfItalic || logFont.lfUnderline || logFont.lfStrikeOut);
+  for (const ControlCase& c : kControls) {
+    if (c.id == kScreenshotBoxId) continue;  // a picture box shows no text
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(FindControl(window_, c.id), WM_GETFONT, 0, 0)), shared) << c.name;
+  }
+}
+
+TEST_F(ProfileWindowTest, EditBoxesHaveNoLengthLimit) {
+  for (ProfileBox box : {ProfileBox::Md5, ProfileBox::Remark, ProfileBox::Name, ProfileBox::Mobile,
+                         ProfileBox::NoteInput, ProfileBox::Log}) {
+    EXPECT_GE(static_cast<unsigned>(SendMessageA(Box(box), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu)
+        << ProfileBoxControlId(box);
+  }
+}
+
+TEST_F(ProfileWindowTest, ScreenshotBoxIsTheHiddenPictureBox) {
+  EXPECT_EQ(ProfileScreenshotBox(), FindControl(window_, kScreenshotBoxId));
+  EXPECT_FALSE(IsWindowVisible(ProfileScreenshotBox()));
+  EXPECT_EQ(SendMessageA(ProfileScreenshotBox(), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+}
+
+TEST_F(ProfileWindowTest, BoxesAreTheControlsTheirIdsName) {
+  for (ProfileBox box : {ProfileBox::Md5, ProfileBox::Remark, ProfileBox::Name, ProfileBox::Mobile,
+                         ProfileBox::NoteInput, ProfileBox::Log}) {
+    EXPECT_EQ(Box(box), FindControl(window_, ProfileBoxControlId(box))) << ProfileBoxControlId(box);
+  }
+}
+
+// Edit boxes are black on white; the read-only log box too, which would otherwise be grey.
+TEST_F(ProfileWindowTest, VisibleBoxesArePaintedWhite) {
+  for (ProfileBox box :
+       {ProfileBox::Remark, ProfileBox::Name, ProfileBox::Mobile, ProfileBox::NoteInput, ProfileBox::Log}) {
+    HWND edit = Box(box);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(edit, &client));
+    HDC dc = GetDC(edit);
+    const COLORREF pixel = GetPixel(dc, client.right / 2, client.bottom / 2);
+    ReleaseDC(edit, dc);
+    EXPECT_EQ(pixel, RGB(255, 255, 255)) << ProfileBoxControlId(box);
+  }
+}
+
+// --- Change handling as the store sees it ------------------------------------------------------
+
+struct StoredBoxCase {
+  const char* name;
+  ProfileBox box;
+  const char* field;
+};
+
+void PrintTo(const StoredBoxCase& c, std::ostream* os) { *os << c.name; }
+
+const StoredBoxCase kStoredBoxes[] = {
+    {"Remark", ProfileBox::Remark, "备注"},
+    {"Name", ProfileBox::Name, "姓名"},
+    {"Mobile", ProfileBox::Mobile, "手机"},
+    {"Log", ProfileBox::Log, "记录"},
+};
+
+class StoredBoxTest : public ProfileWindowTest, public testing::WithParamInterface<StoredBoxCase> {};
+
+TEST_P(StoredBoxTest, SettingTheSameTextTwiceStoresItTwice) {
+  const StoredBoxCase& c = GetParam();
+  SetBoxText(c.box, "老客户");
+  SetBoxText(c.box, "老客户");
+  const std::vector<std::string> expected(2, UpdateOf(c.field, "老客户", kKey));
+  EXPECT_EQ(Updates(), expected);
+  EXPECT_EQ(GetBoxText(c.box), "老客户");
+  EXPECT_EQ(Stored(c.field), "老客户");
+}
+
+TEST_P(StoredBoxTest, EmptyingStoresTheEmptyText) {
+  const StoredBoxCase& c = GetParam();
+  SetBoxText(c.box, "x");
+  g_statements.clear();
+  SetBoxText(c.box, "");
+  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf(c.field, "", kKey)});
+  EXPECT_EQ(Stored(c.field), "");
+}
+
+TEST_P(StoredBoxTest, AppendingStoresTheWholeTextOnce) {
+  const StoredBoxCase& c = GetParam();
+  SetBoxText(c.box, "前");
+  g_statements.clear();
+  AppendBoxText(c.box, "后");
+  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf(c.field, "前后", kKey)});
+  EXPECT_EQ(GetBoxText(c.box), "前后");
+}
+
+TEST_P(StoredBoxTest, WritesUnderWhateverKeyIsOnShow) {
+  const StoredBoxCase& c = GetParam();
+  SetBoxText(ProfileBox::Md5, "");
+  SetBoxText(c.box, "a");
+  SetBoxText(ProfileBox::Md5, "other");
+  SetBoxText(c.box, "b");
+  const std::vector<std::string> expected = {UpdateOf(c.field, "a", ""), UpdateOf(c.field, "b", "other")};
+  EXPECT_EQ(Updates(), expected);
+  EXPECT_EQ(Stored(c.field), "");  // the row of kKey was never written
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StoredBoxTest, testing::ValuesIn(kStoredBoxes),
+                         [](const testing::TestParamInfo<StoredBoxCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileWindowTest, MultiLineTextsAreStoredOnceEach) {
+  SetBoxText(ProfileBox::Log, "第一行\r\n第二行\r\n");
+  AppendBoxText(ProfileBox::Log, "第三行\r\n");
+  const std::vector<std::string> expected = {UpdateOf("记录", "第一行\r\n第二行\r\n", kKey),
+                                             UpdateOf("记录", "第一行\r\n第二行\r\n第三行\r\n", kKey)};
+  EXPECT_EQ(Updates(), expected);
+  EXPECT_EQ(Stored("记录"), "第一行\r\n第二行\r\n第三行\r\n");
+}
+
+TEST_F(ProfileWindowTest, KeyAndNoteBoxesStoreNothing) {
+  SetBoxText(ProfileBox::NoteInput, "笔记\r\n第二行");
+  AppendBoxText(ProfileBox::NoteInput, "!");
+  SetBoxText(ProfileBox::Md5, "fedcba");
+  EXPECT_TRUE(g_statements.empty());
+  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "笔记\r\n第二行!");
+  EXPECT_EQ(GetBoxText(ProfileBox::Md5), "fedcba");
+}
+
+TEST_F(ProfileWindowTest, AppendGoesToTheEndWhateverIsSelected) {
+  SetBoxText(ProfileBox::Log, "abc");
+  SendMessageA(Box(ProfileBox::Log), EM_SETSEL, 0, 2);
+  AppendBoxText(ProfileBox::Log, "d");
+  EXPECT_EQ(GetBoxText(ProfileBox::Log), "abcd");
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageA(Box(ProfileBox::Log), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 4u);
+  EXPECT_EQ(end, 4u);
+}
+
+TEST_F(ProfileWindowTest, LongLogIsKeptWhole) {
+  std::string log;
+  while (log.size() < 70000) log += "2026-3-6/02:05 第 " + std::to_string(log.size()) + " 行\r\n";
+  SetBoxText(ProfileBox::Log, log);
+  AppendBoxText(ProfileBox::Log, "末行\r\n");
+  EXPECT_EQ(GetBoxText(ProfileBox::Log), log + "末行\r\n");
+  EXPECT_EQ(Stored("记录"), log + "末行\r\n");
+}
+
+TEST_F(ProfileWindowTest, TypingStoresTheWholeTextAfterEachKey) {
+  ASSERT_TRUE(Focus(Box(ProfileBox::Mobile)));
+  const WORD keys[] = {'1', '3', '8'};
+  for (std::size_t typed = 1; typed <= 3; ++typed) {
+    PressKey(keys[typed - 1]);
+    ASSERT_TRUE(WaitFor([&] { return Updates().size() == typed; })) << typed;
+  }
+  const std::vector<std::string> expected = {UpdateOf("手机", "1", kKey), UpdateOf("手机", "13", kKey),
+                                             UpdateOf("手机", "138", kKey)};
+  EXPECT_EQ(Updates(), expected);
+  EXPECT_EQ(Stored("手机"), "138");
+}
+
+TEST_F(ProfileWindowTest, UserCannotTypeIntoTheLog) {
+  SetBoxText(ProfileBox::Log, "记录");
+  g_statements.clear();
+  ASSERT_TRUE(Focus(Box(ProfileBox::Log)));
+  PressKey('A');
+  PressKey(VK_BACK);
+  PressKey(VK_RETURN);
+  // A marker key in another box shows that the keys before it have all been handled.
+  ASSERT_TRUE(Focus(Box(ProfileBox::Remark)));
+  PressKey('Z');
+  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::Remark) == "z"; }));
+  EXPECT_EQ(GetBoxText(ProfileBox::Log), "记录");
+  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("备注", "z", kKey)});
+}
+
+// --- Log entries -------------------------------------------------------------------------------
+
+struct StampCase {
+  const char* name;
+  WORD year, month, day, hour, minute, second;
+  const char* stamp;
+};
+
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
+
+const StampCase kStamps[] = {
+    {"HalfPastMidnightIsTwelveThirty", 2026, 3, 6, 0, 30, 0, "2026-3-6/12:30\r\n"},
+    {"OnePmIsOneOClock", 2026, 3, 6, 13, 0, 0, "2026-3-6/01:00\r\n"},
+    {"AfternoonHasNoMarker", 2026, 3, 6, 14, 5, 59, "2026-3-6/02:05\r\n"},
+    {"NoonIsTwelve", 2026, 3, 6, 12, 0, 0, "2026-3-6/12:00\r\n"},
+    {"MorningHourHasLeadingZero", 2026, 12, 25, 9, 7, 0, "2026-12-25/09:07\r\n"},
+    {"LastMinuteOfTheDay", 1999, 1, 1, 23, 59, 30, "1999-1-1/11:59\r\n"},
+};
+
+class StampTest : public testing::TestWithParam<StampCase> {};
+
+SYSTEMTIME MomentOf(const StampCase& c) {
+  SYSTEMTIME moment = {};
+  moment.wYear = c.year;
+  moment.wMonth = c.month;
+  moment.wDay = c.day;
+  moment.wHour = c.hour;
+  moment.wMinute = c.minute;
+  moment.wSecond = c.second;
+  return moment;
+}
+
+TEST_P(StampTest, FormatsCalendarFields) {
+  EXPECT_EQ(DateTimeStamp(MomentOf(GetParam()), kLogDatePicture, kLogTimePicture), GetParam().stamp);
+}
+
+TEST_P(StampTest, FormatsDateValue) {
+  SYSTEMTIME moment = MomentOf(GetParam());
+  DATE value = 0;
+  ASSERT_TRUE(SystemTimeToVariantTime(&moment, &value));
+  EXPECT_EQ(DateTimeStamp(value, kLogDatePicture, kLogTimePicture), GetParam().stamp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StampTest, testing::ValuesIn(kStamps),
+                         [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
+
+TEST(DateTimeStamp, DateValueOutsideTheCalendarGivesEmptyText) {
+  EXPECT_EQ(DateTimeStamp(DATE(1e7), kLogDatePicture, kLogTimePicture), "");
+  EXPECT_EQ(DateTimeStamp(DATE(-1e7), kLogDatePicture, kLogTimePicture), "");
+}
+
+TEST_F(ProfileWindowTest, EnterHandlerLogsTheNoteAndEmptiesTheBox) {
+  SetBoxText(ProfileBox::Log, "旧\r\n");
+  SetBoxText(ProfileBox::NoteInput, "第一行\r\n第二行");
+  g_statements.clear();
+  const std::string before = Stamp(Now());
+  OnNoteInputKeyDown(VK_RETURN, kModifierAlt);
+  const std::string after = Stamp(Now());
+  const std::string log = GetBoxText(ProfileBox::Log);
+  EXPECT_TRUE(IsLogOf(log, "旧\r\n", {"第一行\r\n第二行"}, before, after)) << log;
+  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "");
+  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("记录", log, kKey)});
+}
+
+TEST_F(ProfileWindowTest, OtherKeysLogNothing) {
+  SetBoxText(ProfileBox::NoteInput, "note");
+  g_statements.clear();
+  for (int key : {0, 10, 12, 14, int{VK_ESCAPE}, int{'M'}, int{VK_SPACE}}) OnNoteInputKeyDown(key, 0);
+  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "note");
+  EXPECT_EQ(GetBoxText(ProfileBox::Log), "");
+  EXPECT_TRUE(g_statements.empty());
+}
+
+struct EnterCase {
+  const char* name;
+  std::vector<WORD> modifiers;
+  std::string note;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+const EnterCase kEnters[] = {
+    {"Enter", {}, "客户要发票"},
+    {"ShiftEnter", {VK_SHIFT}, "客户要发票"},
+    {"CtrlEnter", {VK_CONTROL}, "客户要发票"},
+    {"EnterOnEmptyNote", {}, ""},
+};
+
+class EnterKeyTest : public ProfileWindowTest, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKeyTest, AppendsNoteAndStampAndLeavesTheBoxEmpty) {
+  const EnterCase& c = GetParam();
+  SetBoxText(ProfileBox::Log, "旧记录\r\n");
+  SetBoxText(ProfileBox::NoteInput, c.note);
+  g_statements.clear();
+  HWND input = Box(ProfileBox::NoteInput);
+  ASSERT_TRUE(Focus(input));
+
+  const std::string before = Stamp(Now());
+  PressKey(VK_RETURN, c.modifiers);
+  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::Log) != "旧记录\r\n"; }));
+  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::NoteInput).empty(); }));
+  const std::string after = Stamp(Now());
+
+  const std::string log = GetBoxText(ProfileBox::Log);
+  EXPECT_TRUE(IsLogOf(log, "旧记录\r\n", {c.note}, before, after)) << log;
+  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("记录", log, kKey)});
+  EXPECT_EQ(Stored("记录"), log);
+  EXPECT_EQ(GetFocus(), input);
+
+  // The Enter was taken by the entry: the next note starts in an empty box.
+  PressKey('A');
+  ASSERT_TRUE(WaitFor([] { return !GetBoxText(ProfileBox::NoteInput).empty(); }));
+  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "a");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterKeyTest, testing::ValuesIn(kEnters),
+                         [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileWindowTest, SecondEnterDuringTheWaitLogsTheNoteAgain) {
+  SetBoxText(ProfileBox::NoteInput, "回访");
+  ASSERT_TRUE(Focus(Box(ProfileBox::NoteInput)));
+  const std::string before = Stamp(Now());
+  PressKey(VK_RETURN);
+  PressKey(VK_RETURN);  // queued now, so it arrives inside the first entry's wait
+  // The condition is checked between pump passes, so both entries have finished when it holds.
+  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::NoteInput).empty(); }));
+  const std::string after = Stamp(Now());
+  const std::string log = GetBoxText(ProfileBox::Log);
+  EXPECT_TRUE(IsLogOf(log, "", {"回访", "回访"}, before, after)) << log;
+  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "");
+  EXPECT_EQ(Updates().size(), 2u);
+}
+
+TEST_F(ProfileWindowTest, EnterAndF1InAFieldBoxChangeNothing) {
+  SetBoxText(ProfileBox::Remark, "备注");
+  g_statements.clear();
+  ASSERT_TRUE(Focus(Box(ProfileBox::Remark)));
+  PressKey(VK_RETURN);
+  PressKey(VK_F1);
+  PressKey(VK_END);
+  PressKey('Q');
+  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::Remark) != "备注"; }));
+  EXPECT_EQ(GetBoxText(ProfileBox::Remark), "备注q");
+  EXPECT_EQ(GetFocus(), Box(ProfileBox::Remark));
+  EXPECT_TRUE(IsWindow(window_));
+  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("备注", "备注q", kKey)});
+}
+
+// --- Esc ---------------------------------------------------------------------------------------
+
+struct EscCase {
+  const char* name;
+  ProfileBox box;
+};
+
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
+
+const EscCase kEscBoxes[] = {
+    {"Remark", ProfileBox::Remark}, {"Name", ProfileBox::Name},           {"Mobile", ProfileBox::Mobile},
+    {"NoteInput", ProfileBox::NoteInput}, {"Log", ProfileBox::Log},
+};
+
+class EscKeyTest : public ProfileWindowTest, public testing::WithParamInterface<EscCase> {};
+
+TEST_P(EscKeyTest, ClosesTheWindow) {
+  ASSERT_TRUE(Focus(Box(GetParam().box)));
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(window_); }));
+  EXPECT_EQ(g_destroyedCount, 1);
+  EXPECT_EQ(g_state.profileWindow, nullptr);
+  EXPECT_EQ(ProfileBoxWindow(GetParam().box), nullptr);
+  // The boxes are gone; code that still reaches for them finds empty texts.
+  SetBoxText(GetParam().box, "late");
+  EXPECT_EQ(GetBoxText(GetParam().box), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, EscKeyTest, testing::ValuesIn(kEscBoxes),
+                         [](const testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileWindowTest, EscDuringTheWaitOfAnEntryClosesTheWindow) {
+  SetBoxText(ProfileBox::NoteInput, "最后一条");
+  g_statements.clear();
+  ASSERT_TRUE(Focus(Box(ProfileBox::NoteInput)));
+  PressKey(VK_RETURN);
+  PressKey(VK_ESCAPE);  // arrives inside the entry's wait
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(window_); }));
+  EXPECT_EQ(g_destroyedCount, 1);
+  // The entry was stored before the wait.
+  ASSERT_EQ(Updates().size(), 1u);
+  const std::string entryHead = "最后一条\r\n";
+  EXPECT_EQ(Stored("记录").compare(0, entryHead.size(), entryHead), 0);
+}
+
+TEST_F(ProfileWindowTest, CloseCommandDestroysTheWindowOnce) {
+  SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(window_));
+  EXPECT_EQ(g_destroyedCount, 1);
+}
+
+}  // namespace

@@ -1,0 +1,751 @@
+// The QuickInputWindow in this process, over a program folder of the test's own: its frame and
+// controls, saving and deleting entries, the keyword search on its worker thread, refreshes
+// nested in a filling, docking to the ProfileWindow and the end of the window.
+#include "library/quick_input_window.h"
+
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/message_pump.h"
+#include "common/program_state.h"
+#include "library/search_rules.h"
+#include "wine/library_fixture.h"
+
+namespace {
+
+using library_test::FileExists;
+using library_test::ReadBytes;
+using library_test::ReadRows;
+using library_test::TempLibrary;
+using library_test::Titles;
+using library_test::WaitFor;
+
+constexpr char kMessageCaption[] = "信息：";
+constexpr char kMissingInput[] = "请填写要保存的标题和内容";
+constexpr char kOverwriteQuestion[] = "保存的标题已存在，是否覆盖？";
+
+int g_destroyedCalls = 0;
+void CountDestruction() { ++g_destroyedCalls; }
+
+std::string TextOf(HWND window) {
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof(text));
+  return text;
+}
+
+bool IsChecked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+RECT RectOf(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+// How many threads this process runs now.
+int ThreadCount() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+// Answers every message box with the caption "信息：" from a thread of its own, as a user would,
+// and keeps what each box said and which buttons it had.
+class MessageBoxAnswerer {
+ public:
+  struct Seen {
+    std::string text;
+    bool yesNo;  // Yes and No buttons; otherwise an OK button alone
+  };
+
+  explicit MessageBoxAnswerer(int answer) : answer_(answer), thread_([this] { Run(); }) {}
+  ~MessageBoxAnswerer() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::vector<Seen> seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+  std::vector<std::string> texts() {
+    std::vector<std::string> result;
+    for (const Seen& box : seen()) result.push_back(box.text);
+    return result;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      HWND box = FindWindowA("#32770", kMessageCaption);
+      if (box && IsWindowVisible(box)) {
+        char text[256] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+        const bool yesNo = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK);
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          seen_.push_back({text, yesNo});
+        }
+        const int button = yesNo ? answer_ : IDOK;
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        for (int i = 0; i < 2000 && IsWindow(box); ++i) Sleep(1);
+      }
+      Sleep(2);
+    }
+  }
+
+  const int answer_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+  std::thread thread_;
+};
+
+// The window over a library of the test's own; destroyed, with any search worker finished, at the end.
+class QuickInputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(library_.ok());
+    g_destroyedCalls = 0;
+    g_state.profileWindow = nullptr;
+  }
+  void TearDown() override {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (g_state.searchThread) {
+      EXPECT_TRUE(WaitFor([] { return WaitForSingleObject(g_state.searchThread, 0) == WAIT_OBJECT_0; }, 30000));
+    }
+    if (profile_) DestroyWindow(profile_);
+    g_state.profileWindow = nullptr;
+  }
+
+  void Open() {
+    window_ = CreateQuickInputWindow(library_.resourceDir(), CountDestruction);
+    ASSERT_NE(window_, nullptr);
+  }
+  static HWND C(QuickControl control) { return QuickInputControl(control); }
+  static void Click(QuickControl control) { SendMessageA(C(control), BM_CLICK, 0, 0); }
+  std::vector<LibraryRow> MainRows() const { return ReadRows(C(QuickControl::MainList)); }
+  std::vector<LibraryRow> SearchRows() const { return ReadRows(C(QuickControl::SearchList)); }
+  std::string Path(const std::string& relative) const { return library_.PathOf(relative); }
+
+  // A stand-in for the ProfileWindow, the window the QuickInputWindow docks to.
+  void OpenProfileStandIn(int left, int top) {
+    profile_ = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE | WS_BORDER, left, top, 325, 559, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(profile_, nullptr);
+    g_state.profileWindow = profile_;
+  }
+  bool Docked() const {
+    const RECT profile = RectOf(profile_);
+    const RECT own = RectOf(window_);
+    return own.left == profile.right && own.top == profile.top && own.right - own.left == 388 &&
+           own.bottom - own.top == 800;
+  }
+
+  // Sets the keyword as typing would change it, and waits until the search has finished.
+  void Search(const std::string& keyword) {
+    SetWindowTextA(C(QuickControl::SearchBox), keyword.c_str());
+    ASSERT_TRUE(WaitFor([] { return g_state.searchRunning == 0; }, 30000)) << keyword;
+  }
+
+  // The rows of the main list that match, in reverse main-list order: what the search list must hold.
+  std::vector<LibraryRow> ExpectedMatches(const std::string& keyword, const std::string& filter) const {
+    std::vector<LibraryRow> matches;
+    for (const LibraryRow& row : MainRows()) {
+      if (RowMatchesSearch(row.title, row.kind, keyword, filter)) matches.insert(matches.begin(), row);
+    }
+    return matches;
+  }
+
+  TempLibrary library_;
+  HWND window_ = nullptr;
+  HWND profile_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Frame and controls
+
+TEST_F(QuickInputTest, OpensAsAFixedNonTopmostWindowWithoutOwnerCentredOnTheScreen) {
+  Open();
+  EXPECT_EQ(g_state.quickInputWindow, window_);
+  EXPECT_EQ(TextOf(window_), "快捷输入");
+  const RECT rect = RectOf(window_);
+  EXPECT_EQ(rect.right - rect.left, 388);
+  EXPECT_EQ(rect.bottom - rect.top, 800);
+  EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - 388) / 2);
+  const LONG_PTR style = GetWindowLongPtrA(window_, GWL_STYLE);
+  for (LONG_PTR bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_VISIBLE}) EXPECT_EQ(style & bit, bit) << bit;
+  for (LONG_PTR bit : {WS_MAXIMIZEBOX, WS_THICKFRAME, WS_CHILD}) EXPECT_EQ(style & bit, 0) << bit;
+  EXPECT_EQ(GetWindowLongPtrA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetWindow(window_, GW_OWNER), nullptr);
+  EXPECT_EQ(GetMenu(window_), nullptr);  // 菜单 is never shown as a menu bar
+}
+
+TEST_F(QuickInputTest, EveryControlSitsAtItsPlaceWithItsTextAndFont) {
+  Open();
+  struct Expected {
+    QuickControl control;
+    const char* className;
+    const char* text;
+    bool inGroup;
+    int left, top, width, height;
+  };
+  const Expected controls[] = {
+      {QuickControl::Following, "Button", "置顶跟随", false, 7, 2, 113, 22},
+      {QuickControl::Refresh, "Button", "刷新", false, 103, 3, 40, 20},
+      {QuickControl::DirectSend, "Button", "双击直接发送", false, 152, 2, 113, 22},
+      {QuickControl::Group, "Button", "", false, -1, 18, 385, 753},
+      {QuickControl::SearchLabel, "Static", "查找：", false, 189, 313, 28, 16},
+      {QuickControl::SearchBox, "Edit", "", false, 220, 311, 105, 22},
+      {QuickControl::KindFilter, "ComboBox", "全部", false, 328, 309, 56, 22},
+      {QuickControl::MainList, "SysListView32", "", true, 3, 7, 185, 743},
+      {QuickControl::TitleLabel, "Static", "标题：", true, 190, 10, 28, 16},
+      {QuickControl::TitleBox, "Edit", "", true, 225, 8, 155, 22},
+      {QuickControl::ContentLabel, "Static", "内容：", true, 190, 35, 32, 16},
+      {QuickControl::Save, "Button", "保存", true, 339, 33, 40, 20},
+      {QuickControl::ContentBox, "Edit", "", true, 190, 57, 190, 197},
+      {QuickControl::AddMedia, "Button", "添加图片或视频", true, 193, 263, 184, 20},
+      {QuickControl::SearchList, "SysListView32", "", true, 190, 318, 190, 432},
+  };
+  POINT client = {0, 0};
+  ClientToScreen(window_, &client);
+  const RECT group = RectOf(C(QuickControl::Group));
+  for (const Expected& e : controls) {
+    HWND control = C(e.control);
+    ASSERT_NE(control, nullptr) << e.text;
+    EXPECT_EQ(GetParent(control), window_);
+    EXPECT_EQ(GetDlgItem(window_, QuickInputControlId(e.control)), control);
+    char className[64] = {};
+    GetClassNameA(control, className, sizeof(className));
+    EXPECT_EQ(lstrcmpiA(className, e.className), 0) << className;
+    EXPECT_EQ(TextOf(control), e.text);
+    EXPECT_TRUE(IsWindowVisible(control)) << e.text;
+    const RECT rect = RectOf(control);
+    const int originX = e.inGroup ? group.left : client.x;
+    const int originY = e.inGroup ? group.top : client.y;
+    EXPECT_EQ(rect.left - originX, e.left) << e.text << " " << className;
+    EXPECT_EQ(rect.top - originY, e.top) << e.text << " " << className;
+    EXPECT_EQ(rect.right - rect.left, e.width) << e.text << " " << className;
+    EXPECT_EQ(rect.bottom - rect.top, e.height) << e.text << " " << className;
+    LOGFONTA font = {};
+    ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof(font), &font));
+    EXPECT_STREQ(font.lfFaceName, "微软雅黑");
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_EQ(font.lfWeight, 400);
+    EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+  }
+
+  EXPECT_TRUE(IsChecked(C(QuickControl::Following)));
+  EXPECT_FALSE(IsChecked(C(QuickControl::DirectSend)));
+  HWND filter = C(QuickControl::KindFilter);
+  EXPECT_EQ(GetWindowLongPtrA(filter, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+  ASSERT_EQ(SendMessageA(filter, CB_GETCOUNT, 0, 0), 4);
+  const char* items[] = {"全部", "文本", "图片", "视频"};
+  for (int i = 0; i < 4; ++i) {
+    char item[32] = {};
+    SendMessageA(filter, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, items[i]);
+  }
+  EXPECT_EQ(SendMessageA(filter, CB_GETCURSEL, 0, 0), 0);
+  const LONG_PTR content = GetWindowLongPtrA(C(QuickControl::ContentBox), GWL_STYLE);
+  for (LONG_PTR bit : {ES_MULTILINE, ES_WANTRETURN, WS_VSCROLL}) EXPECT_EQ(content & bit, bit) << bit;
+  EXPECT_EQ(content & (ES_AUTOHSCROLL | WS_HSCROLL), 0);  // words wrap
+  EXPECT_EQ(GetWindowLongPtrA(C(QuickControl::TitleBox), GWL_STYLE) & ES_MULTILINE, 0);
+  EXPECT_EQ(GetWindowLongPtrA(C(QuickControl::SearchBox), GWL_STYLE) & ES_MULTILINE, 0);
+}
+
+TEST_F(QuickInputTest, MainListIsFilledWhenTheWindowOpens) {
+  for (const char* file : {"文本\\a.txt", "文本\\b.txt", "图片\\p.png", "视频\\v.mp4"}) ASSERT_TRUE(library_.AddFile(file));
+  Open();
+  EXPECT_EQ(Titles(MainRows()), (std::vector<std::string>{"b", "a", "p", "v"}));
+  EXPECT_TRUE(SearchRows().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving a text entry
+
+struct SaveCase {
+  const char* what;
+  std::string title;
+  std::string content;
+  std::string file;   // below the resource folder
+  std::string bytes;  // what the file must hold
+};
+
+TEST_F(QuickInputTest, SavedTextIsUtf8WithoutByteOrderMarkAndShowsInTheList) {
+  const SaveCase cases[] = {
+      {"Chinese and a line break", "问候", "你好\r\nab", "文本\\问候.txt", "\xE4\xBD\xA0\xE5\xA5\xBD\r\nab"},
+      {"spaces only", "空格", "  ", "文本\\空格.txt", "  "},
+      {"a dot inside the title", "a.b", "x", "文本\\a.b.txt", "x"},
+      // 0x81 0x5C is one character whose trail byte is the code of "\": the title stays in the folder.
+      {"trail byte like a backslash", "\x81\x5C", "y", "文本\\\x81\x5C.txt", "y"},
+  };
+  Open();
+  MessageBoxAnswerer answerer(IDNO);
+  for (const SaveCase& c : cases) {
+    SetWindowTextA(C(QuickControl::TitleBox), c.title.c_str());
+    SetWindowTextA(C(QuickControl::ContentBox), c.content.c_str());
+    Click(QuickControl::Save);
+    bool missing = true;
+    EXPECT_EQ(ReadBytes(Path(c.file), &missing), c.bytes) << c.what;
+    EXPECT_FALSE(missing) << c.what;
+    bool listed = false;
+    for (const LibraryRow& row : MainRows()) {
+      if (row.path == Path(c.file)) listed = row.title == c.title && row.kind == "文本";
+    }
+    EXPECT_TRUE(listed) << c.what;
+  }
+  EXPECT_TRUE(answerer.seen().empty());
+}
+
+TEST_F(QuickInputTest, ExistingTitleAsksAndNoKeepsTheOldFileWhileYesReplacesItWhole) {
+  const std::string old = "\xEF\xBB\xBFold text that is long\r\n\x01\x02";  // any bytes at all
+  ASSERT_TRUE(library_.AddFile("文本\\t.txt", old));
+  Open();
+  SetWindowTextA(C(QuickControl::TitleBox), "t");
+  SetWindowTextA(C(QuickControl::ContentBox), "新");
+  {
+    MessageBoxAnswerer answerer(IDNO);
+    Click(QuickControl::Save);
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].text, kOverwriteQuestion);
+    EXPECT_TRUE(answerer.seen()[0].yesNo);
+  }
+  EXPECT_EQ(ReadBytes(Path("文本\\t.txt")), old);
+  {
+    MessageBoxAnswerer answerer(IDYES);
+    Click(QuickControl::Save);
+    EXPECT_EQ(answerer.texts(), std::vector<std::string>{kOverwriteQuestion});
+  }
+  EXPECT_EQ(ReadBytes(Path("文本\\t.txt")), "\xE6\x96\xB0");  // shorter than before, nothing of it left
+  EXPECT_EQ(Titles(MainRows()), std::vector<std::string>{"t"});
+}
+
+TEST_F(QuickInputTest, EmptyTitleOrContentShowsTheMessageAndWritesNothing) {
+  struct Case {
+    const char* title;
+    const char* content;
+  };
+  const Case cases[] = {{"", "content"}, {"title", ""}, {"", ""}};
+  Open();
+  const std::vector<std::string> before = library_.Tree();
+  for (const Case& c : cases) {
+    SetWindowTextA(C(QuickControl::TitleBox), c.title);
+    SetWindowTextA(C(QuickControl::ContentBox), c.content);
+    MessageBoxAnswerer answerer(IDYES);
+    Click(QuickControl::Save);
+    ASSERT_EQ(answerer.seen().size(), 1u) << c.title << "/" << c.content;
+    EXPECT_EQ(answerer.seen()[0].text, kMissingInput);
+    EXPECT_FALSE(answerer.seen()[0].yesNo);
+    EXPECT_EQ(library_.Tree(), before);
+  }
+}
+
+TEST_F(QuickInputTest, TitleThatWouldLeaveTheTextFolderWritesNothingAndSaysNothing) {
+  ASSERT_TRUE(library_.AddFolder("文本\\sub.txt"));  // a folder that a title names
+  ASSERT_TRUE(library_.AddFolder("文本\\a"));
+  const char* titles[] = {"..\\x", "a\\b", "c:d", "sub", "..", "../y", "a/b", "x*", "CON", "q?", "\\abs"};
+  Open();
+  const std::vector<std::string> before = library_.Tree();
+  MessageBoxAnswerer answerer(IDYES);
+  for (const char* title : titles) {
+    SetWindowTextA(C(QuickControl::TitleBox), title);
+    SetWindowTextA(C(QuickControl::ContentBox), "payload");
+    Click(QuickControl::Save);
+    EXPECT_EQ(library_.Tree(), before) << title;
+  }
+  EXPECT_TRUE(answerer.seen().empty());
+  EXPECT_FALSE(FileExists(library_.resourceDir() + "\\x.txt"));
+  EXPECT_FALSE(FileExists(library_.root() + "\\y.txt"));
+  EXPECT_TRUE(MainRows().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting through the pop-up menu
+
+// Waits for the pop-up menu, notes where it opened and chooses its first item with the keyboard.
+class MenuChooser {
+ public:
+  MenuChooser() : thread_([this] { Run(); }) {}
+  ~MenuChooser() { thread_.join(); }
+  bool opened() const { return opened_; }
+  RECT rect() const { return rect_; }
+
+ private:
+  void Run() {
+    for (int i = 0; i < 5000; ++i) {
+      HWND menu = FindWindowA("#32768", nullptr);
+      if (menu && IsWindowVisible(menu)) {
+        GetWindowRect(menu, &rect_);
+        opened_ = true;
+        keybd_event(VK_DOWN, 0, 0, 0);
+        keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_RETURN, 0, 0, 0);
+        keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+        return;
+      }
+      Sleep(2);
+    }
+  }
+  std::atomic<bool> opened_{false};
+  RECT rect_ = {};
+  std::thread thread_;
+};
+
+// A real right-click at a point of the main list, then "删除" chosen from the menu it opens.
+void RightClickAndDelete(HWND window, POINT screen, RECT* menuRect) {
+  SetForegroundWindow(window);
+  ASSERT_TRUE(WaitFor([window] { return GetForegroundWindow() == window; }, 5000));
+  SetCursorPos(screen.x, screen.y);
+  ASSERT_TRUE(WaitFor([&] {
+    POINT now;
+    GetCursorPos(&now);
+    return now.x == screen.x && now.y == screen.y;
+  }));
+  MenuChooser chooser;
+  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return chooser.opened(); }, 10000));
+  // Let the menu close and its command arrive.
+  ASSERT_TRUE(WaitFor([] {
+    HWND menu = FindWindowA("#32768", nullptr);
+    return !menu || !IsWindowVisible(menu);
+  }));
+  PumpMessagesFor(100);
+  *menuRect = chooser.rect();
+}
+
+POINT RowPoint(HWND list, int row) {
+  RECT item = {};
+  item.left = LVIR_LABEL;
+  SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+  POINT point = {item.left + 5, (item.top + item.bottom) / 2};
+  ClientToScreen(list, &point);
+  return point;
+}
+
+TEST_F(QuickInputTest, DeleteFromThePopUpMenuRemovesTheRowsFileWithoutAQuestion) {
+  for (const char* file : {"文本\\a.txt", "文本\\b.txt", "图片\\p.png"}) ASSERT_TRUE(library_.AddFile(file, "x"));
+  Open();
+  ASSERT_EQ(Titles(MainRows()), (std::vector<std::string>{"b", "a", "p"}));
+  MessageBoxAnswerer answerer(IDYES);
+  const POINT point = RowPoint(C(QuickControl::MainList), 1);  // "a", not selected before
+  RECT menu = {};
+  RightClickAndDelete(window_, point, &menu);
+  EXPECT_EQ(menu.left, point.x + 3);
+  EXPECT_EQ(menu.top, point.y + 3);
+  ASSERT_TRUE(WaitFor([&] { return !FileExists(Path("文本\\a.txt")); }));
+  EXPECT_TRUE(FileExists(Path("文本\\b.txt")));
+  EXPECT_TRUE(FileExists(Path("图片\\p.png")));
+  EXPECT_EQ(Titles(MainRows()), (std::vector<std::string>{"b", "p"}));
+  EXPECT_TRUE(answerer.seen().empty());
+}
+
+TEST_F(QuickInputTest, DeleteWithNoRowSelectedDeletesNothing) {
+  for (const char* file : {"文本\\a.txt", "图片\\p.png"}) ASSERT_TRUE(library_.AddFile(file, "x"));
+  Open();
+  const std::vector<std::string> before = library_.Tree();
+  // Below the last row: no row is selected by the click.
+  HWND list = C(QuickControl::MainList);
+  RECT client;
+  GetClientRect(list, &client);
+  POINT point = {40, client.bottom - 40};
+  ClientToScreen(list, &point);
+  RECT menu = {};
+  RightClickAndDelete(window_, point, &menu);
+  EXPECT_EQ(menu.left, point.x + 3);
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+  EXPECT_EQ(library_.Tree(), before);
+  EXPECT_EQ(Titles(MainRows()), (std::vector<std::string>{"a", "p"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refreshing
+
+TEST_F(QuickInputTest, RefreshesAskedForDuringAFillingLeaveEachFileOnce) {
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(library_.AddFile("文本\\e" + std::to_string(i) + ".txt"));
+  Open();
+  ASSERT_EQ(MainRows().size(), 300u);
+  // Clicks waiting in the queue run inside the next filling's message pump: three more refreshes
+  // and a save that adds an entry, which refreshes once more.
+  HWND refresh = C(QuickControl::Refresh);
+  const WPARAM refreshClick = MAKEWPARAM(QuickInputControlId(QuickControl::Refresh), BN_CLICKED);
+  SetWindowTextA(C(QuickControl::TitleBox), "new");
+  SetWindowTextA(C(QuickControl::ContentBox), "x");
+  for (int i = 0; i < 3; ++i) PostMessageA(window_, WM_COMMAND, refreshClick, reinterpret_cast<LPARAM>(refresh));
+  PostMessageA(window_, WM_COMMAND, MAKEWPARAM(QuickInputControlId(QuickControl::Save), BN_CLICKED),
+               reinterpret_cast<LPARAM>(C(QuickControl::Save)));
+  Click(QuickControl::Refresh);
+  EXPECT_EQ(GetQueueStatus(QS_POSTMESSAGE) & 0xFFFF, 0u);  // all of them ran inside the filling
+  const std::vector<LibraryRow> rows = MainRows();
+  ASSERT_EQ(rows.size(), 301u);
+  std::vector<std::string> paths;
+  for (std::size_t top = 0; top < rows.size(); ++top) {
+    EXPECT_EQ(rows[top].serial, std::to_string(top + 1));
+    paths.push_back(rows[top].path);
+  }
+  std::vector<std::string> unique = paths;
+  std::sort(unique.begin(), unique.end());
+  EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end());
+  EXPECT_NE(std::find(paths.begin(), paths.end(), Path("文本\\new.txt")), paths.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyword search
+
+class SearchTest : public QuickInputTest {
+ protected:
+  void SetUp() override {
+    QuickInputTest::SetUp();
+    // From the top the main list reads: 中文, 你好世界, b, abc, 回复你好, xaby, ABc, ab.
+    for (const char* file : {"文本\\abc.txt", "图片\\xaby.png", "图片\\ABc.bmp", "视频\\ab.mp4", "文本\\你好世界.txt",
+                             "图片\\回复你好.png", "文本\\中文.txt", "文本\\b.txt"}) {
+      ASSERT_TRUE(library_.AddFile(file));
+    }
+    Open();
+  }
+  void SetFilter(int item) { SendMessageA(C(QuickControl::KindFilter), CB_SETCURSEL, item, 0); }
+};
+
+TEST_F(SearchTest, FindsTheKeywordInTitlesOnCharacterBoundariesInReverseListOrder) {
+  ASSERT_EQ(Titles(MainRows()), (std::vector<std::string>{"中文", "你好世界", "b", "abc", "回复你好", "xaby", "ABc", "ab"}));
+  struct Case {
+    const char* keyword;
+    int filter;  // 全部, 文本, 图片, 视频
+    std::vector<std::string> titles;
+  };
+  const Case cases[] = {
+      {"ab", 0, {"ab", "xaby", "abc"}},
+      {"ab", 1, {"abc"}},
+      {"ab", 2, {"xaby"}},
+      {"ab", 3, {"ab"}},
+      {"AB", 0, {"ABc"}},
+      {"好", 0, {"回复你好", "你好世界"}},
+      {"文", 0, {"中文"}},
+      {"形", 0, {}},  // D0 CE: only across the two characters of 中文 (D6 D0 CE C4)
+      {"文本", 0, {}},  // the kind is not searched
+      {"txt", 0, {}},   // nor the path
+      {"zzz", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SetFilter(c.filter);
+    Search(c.keyword);
+    const std::vector<LibraryRow> rows = SearchRows();
+    EXPECT_EQ(Titles(rows), c.titles) << c.keyword << " " << c.filter;
+    // Each row is a copy of its main-list row, serial number included.
+    const char* filters[] = {"全部", "文本", "图片", "视频"};
+    EXPECT_EQ(rows, ExpectedMatches(c.keyword, filters[c.filter])) << c.keyword;
+  }
+}
+
+TEST_F(SearchTest, EmptiedKeywordEmptiesTheListForGood) {
+  Search("ab");
+  ASSERT_EQ(SearchRows().size(), 3u);
+  SetWindowTextA(C(QuickControl::SearchBox), "a");
+  SetWindowTextA(C(QuickControl::SearchBox), "");
+  EXPECT_TRUE(SearchRows().empty());
+  // The worker started for "a" ends without adding a row.
+  HANDLE worker = g_state.searchThread;
+  ASSERT_TRUE(WaitFor([worker] { return WaitForSingleObject(worker, 0) == WAIT_OBJECT_0; }));
+  PumpMessagesOnce();
+  EXPECT_TRUE(SearchRows().empty());
+  EXPECT_EQ(g_state.searchRunning, 0);
+}
+
+TEST_F(SearchTest, ChangingTheFilterAloneLeavesTheListAsItIs) {
+  Search("ab");
+  const std::vector<LibraryRow> before = SearchRows();
+  SetFilter(2);
+  PumpMessagesFor(200);
+  EXPECT_EQ(SearchRows(), before);
+  // The next keyword change uses it.
+  Search("a");
+  EXPECT_EQ(Titles(SearchRows()), (std::vector<std::string>{"xaby"}));
+}
+
+TEST_F(SearchTest, RefreshLeavesTheSearchListAlone) {
+  Search("ab");
+  const std::vector<LibraryRow> before = SearchRows();
+  ASSERT_TRUE(library_.AddFile("文本\\abz.txt"));
+  Click(QuickControl::Refresh);
+  PumpMessagesFor(100);
+  EXPECT_EQ(SearchRows(), before);
+  EXPECT_EQ(MainRows().size(), 9u);
+}
+
+// Keywords typed and erased as fast as messages flow, over 5,000 entries: the list ends with exactly
+// the matches of the final keyword, and the GUI thread never waits on a worker.
+TEST_F(QuickInputTest, RapidTypingEndsWithExactlyTheFinalKeywordsMatches) {
+  std::mt19937 random(4);
+  const char* const pieces[] = {"a", "b", "c", "中", "文"};
+  const char* const folders[] = {"文本\\", "图片\\", "视频\\"};
+  const char* const extensions[] = {".txt", ".png", ".mp4"};
+  for (int i = 0; i < 5000; ++i) {
+    std::string title = std::to_string(i);
+    for (int n = 0; n < 4; ++n) title += pieces[random() % 5];
+    const int kind = static_cast<int>(random() % 3);
+    ASSERT_TRUE(library_.AddFile(std::string(folders[kind]) + title + extensions[kind]));
+  }
+  Open();
+  ASSERT_EQ(MainRows().size(), 5000u);
+  const int threadsBefore = ThreadCount();
+  HWND box = C(QuickControl::SearchBox);
+
+  struct Round {
+    const char* finalKeyword;
+    int filter;
+  };
+  const Round rounds[] = {{"ab", 0}, {"中", 2}, {"", 0}, {"c", 1}};
+  for (const Round& round : rounds) {
+    SendMessageA(C(QuickControl::KindFilter), CB_SETCURSEL, round.filter, 0);
+    const ULONGLONG end = GetTickCount64() + 2000;
+    int changes = 0;
+    while (GetTickCount64() < end) {
+      const int burst = 1 + static_cast<int>(random() % 3);
+      for (int k = 0; k < burst; ++k) {
+        const int length = GetWindowTextLengthA(box);
+        if (length > 0 && (random() % 3 == 0 || length > 4)) {
+          PostMessageA(box, WM_CHAR, VK_BACK, 0);
+        } else {
+          PostMessageA(box, WM_CHAR, "abc"[random() % 3], 0);
+        }
+      }
+      PumpMessagesOnce();
+      changes += burst;
+    }
+    SetWindowTextA(box, round.finalKeyword);
+    ASSERT_TRUE(WaitFor([] { return g_state.searchRunning == 0; }, 60000)) << "the search never finished";
+    // Every worker, also the abandoned ones, has ended: nothing can add a row any more.
+    ASSERT_TRUE(WaitFor([threadsBefore] { return ThreadCount() <= threadsBefore; }, 60000));
+    PumpMessagesOnce();
+    const std::vector<LibraryRow> rows = SearchRows();
+    const char* filters[] = {"全部", "文本", "图片", "视频"};
+    EXPECT_EQ(rows, ExpectedMatches(round.finalKeyword, filters[round.filter])) << round.finalKeyword;
+    EXPECT_EQ(rows.empty(), std::string(round.finalKeyword).empty()) << round.finalKeyword;
+    std::printf("[ figures  ] %d keyword changes in 2 s, final keyword '%s' with %zu matches\n", changes,
+                round.finalKeyword, rows.size());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Docking and the check boxes
+
+int g_followTicks = 0;
+
+LRESULT CALLBACK CountTicks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_TIMER) ++g_followTicks;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(QuickInputTest, FollowsTheProfileWindowsRightEdgeOnTheNextTick) {
+  OpenProfileStandIn(100, 80);
+  Open();
+  ASSERT_TRUE(WaitFor([this] { return Docked(); }, 2000));
+  ASSERT_TRUE(SetWindowSubclass(window_, CountTicks, 1, 0));
+  for (POINT to : {POINT{300, 40}, POINT{20, 150}, POINT{0, 0}}) {
+    g_followTicks = 0;
+    const ULONGLONG moved = GetTickCount64();
+    MoveWindow(profile_, to.x, to.y, 325, 559, FALSE);
+    ASSERT_TRUE(WaitFor([this] { return Docked() || g_followTicks > 1; }, 2000));
+    EXPECT_TRUE(Docked());
+    EXPECT_EQ(g_followTicks, 1);  // the first tick after the move docked it
+    std::printf("[ figures  ] docked %llu ms after the move\n", GetTickCount64() - moved);
+  }
+  RemoveWindowSubclass(window_, CountTicks, 1);
+}
+
+TEST_F(QuickInputTest, UntickedFollowingLeavesTheWindowWhereItIs) {
+  OpenProfileStandIn(100, 80);
+  Open();
+  ASSERT_TRUE(WaitFor([this] { return Docked(); }, 2000));
+  Click(QuickControl::Following);
+  ASSERT_FALSE(IsChecked(C(QuickControl::Following)));
+  MoveWindow(profile_, 200, 120, 325, 559, FALSE);
+  MoveWindow(window_, 600, 50, 388, 800, FALSE);  // moved by hand
+  PumpMessagesFor(400);                           // four periods of the timer
+  EXPECT_EQ(RectOf(window_).left, 600);
+  EXPECT_EQ(RectOf(window_).top, 50);
+  Click(QuickControl::Following);  // ticked again: it follows again
+  EXPECT_TRUE(WaitFor([this] { return Docked(); }, 2000));
+}
+
+TEST_F(QuickInputTest, TickingDirectSendTicksFollowingWithoutStartingTheTimer) {
+  OpenProfileStandIn(100, 80);
+  Open();
+  Click(QuickControl::Following);
+  MoveWindow(profile_, 200, 120, 325, 559, FALSE);
+  const RECT before = RectOf(window_);
+  Click(QuickControl::DirectSend);
+  EXPECT_TRUE(IsChecked(C(QuickControl::DirectSend)));
+  EXPECT_TRUE(IsChecked(C(QuickControl::Following)));
+  PumpMessagesFor(400);
+  EXPECT_EQ(RectOf(window_).left, before.left);
+  EXPECT_EQ(RectOf(window_).top, before.top);
+  // Unticking it changes nothing else.
+  Click(QuickControl::DirectSend);
+  EXPECT_FALSE(IsChecked(C(QuickControl::DirectSend)));
+  EXPECT_TRUE(IsChecked(C(QuickControl::Following)));
+  // Only clicking 置顶跟随 off and on starts docking.
+  Click(QuickControl::Following);
+  Click(QuickControl::Following);
+  EXPECT_TRUE(WaitFor([this] { return Docked(); }, 2000));
+}
+
+TEST_F(QuickInputTest, NoProfileWindowMeansNoMove) {
+  Open();
+  const RECT before = RectOf(window_);
+  PumpMessagesFor(300);
+  EXPECT_EQ(RectOf(window_).left, before.left);
+  EXPECT_EQ(RectOf(window_).top, before.top);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end of the window
+
+TEST_F(QuickInputTest, DestroyingTheWindowEndsTheProgramOnceEvenWhileASearchRuns) {
+  for (int i = 0; i < 3000; ++i) ASSERT_TRUE(library_.AddFile("文本\\k" + std::to_string(i) + ".txt"));
+  Open();
+  SetWindowTextA(C(QuickControl::SearchBox), "k");
+  HWND searchList = C(QuickControl::SearchList);
+  ASSERT_TRUE(WaitFor([searchList] { return SendMessageA(searchList, LVM_GETITEMCOUNT, 0, 0) > 0; }));
+  ASSERT_EQ(g_state.searchRunning, 1);  // still running
+  HANDLE worker = g_state.searchThread;
+  DestroyWindow(window_);
+  EXPECT_EQ(g_destroyedCalls, 1);
+  EXPECT_EQ(g_state.quickInputWindow, nullptr);
+  EXPECT_EQ(QuickInputControl(QuickControl::MainList), nullptr);
+  // The worker notices by itself and ends; the GUI thread did not wait for it.
+  EXPECT_TRUE(WaitFor([worker] { return WaitForSingleObject(worker, 0) == WAIT_OBJECT_0; }, 10000));
+  EXPECT_EQ(g_destroyedCalls, 1);
+}
+
+TEST_F(QuickInputTest, LoadedWindowGoesWithTheProfileWindowWhenTheProgramLivesOn) {
+  OpenProfileStandIn(100, 80);
+  LoadQuickInputWindow();  // over the test program's own folder, as at start-up
+  HWND loaded = g_state.quickInputWindow;
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(TextOf(loaded), "快捷输入");
+  EXPECT_EQ(GetWindow(loaded, GW_OWNER), nullptr);
+  // Here the ProfileWindow's end does not end the process, so the QuickInputWindow just goes too.
+  DestroyWindow(profile_);
+  profile_ = nullptr;
+  g_state.profileWindow = nullptr;
+  EXPECT_FALSE(IsWindow(loaded));
+  EXPECT_EQ(g_state.quickInputWindow, nullptr);
+}
+
+}  // namespace
