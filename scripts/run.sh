@@ -21,7 +21,7 @@ cp "$bin/ChatDock.exe" "$app/"
 printf '您好，请问有什么可以帮您？' > "$res/文本/问候.txt"
 printf '感谢您的耐心等待，我们会尽快为您处理。\r\n祝您生活愉快！' > "$res/文本/致谢.txt"
 printf '本店工作时间：周一至周六 9:00-18:00。' > "$res/文本/营业时间.txt"
-convert -size 240x120 gradient:'#3a7bd5-#00d2ff' -fill white -pointsize 28 -gravity center \
+convert -size 240x120 gradient:'#3a7bd5-#00d2ff' -font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc -fill white -pointsize 28 -gravity center \
   -annotate 0 'ChatDock' "$res/图片/欢迎图.png"
 convert -size 160x160 xc:'#f4b400' -fill '#333333' -draw 'circle 80,80 80,20' "$res/图片/徽标.bmp"
 # A minimal MP4 header: the program delivers videos by path and never reads their bytes.
@@ -38,29 +38,38 @@ fi
 bash "$top/scripts/wine-prefix.sh"
 wine "$bin/MakeProfileDb.exe" "$(winepath -w "$res/用户画像.mdb")"
 
-# Stand-in messengers, so there is a chat window to recognise and dock to.
+# Stand-in messengers, so there are chat windows to recognise and dock to.
 cp "$bin/StandinMessenger.exe" "$demo/messengers/WeChat.exe"
 cp "$bin/StandinMessenger.exe" "$demo/messengers/QQ.exe"
+wechat=("$demo/messengers/WeChat.exe" --class=WeChatMainWndForPC --title=微信 --x=10 --y=40 --width=560 --height=420 --color=F5F5F5)
+qq=("$demo/messengers/QQ.exe" --class=TXGuiFoundation --title=张三等3个会话 --x=10 --y=500 --width=560 --height=380 --color=EAF4FF)
 
 cleanup() { wineserver -k 2>/dev/null || true; }
 trap 'cleanup; kill "${chatdock_xvfb_pid:-}" 2>/dev/null || true' EXIT
 
 if ((headless)); then
   desktop=(explorer /desktop=ChatDock,1280x1024)
-  wine "${desktop[@]}" "$demo/messengers/WeChat.exe" --demo >/dev/null 2>&1 &
-  wine "${desktop[@]}" "$demo/messengers/QQ.exe" --demo >/dev/null 2>&1 &
+  wine "${desktop[@]}" "${wechat[@]}" >/dev/null 2>&1 &
+  wine "${desktop[@]}" "${qq[@]}" >/dev/null 2>&1 &
   wine "${desktop[@]}" "$app/ChatDock.exe" >/dev/null 2>&1 &
-  # Wait until both ChatDock windows are drawn, then photograph the virtual desktop.
-  for _ in $(seq 300); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '快捷输入'; then break; fi
-    sleep 0.1
-  done
-  sleep 2
+  # Point at the WeChat stand-in, as a user would: ChatDock docks beside it.
+  wait_for_window() {
+    for _ in $(seq 300); do
+      xdotool search --name "$1" >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    echo "no window named $1 appeared" >&2
+    return 1
+  }
+  wait_for_window '用户画像'
+  wait_for_window '快捷输入'
+  xdotool mousemove 300 250
+  sleep 3  # a few tracking ticks and the docking timer; nothing to wait on from outside Wine
   import -window root "$demo/screenshot.png"
   echo "ChatDock ran on a virtual display; screenshot: $demo/screenshot.png"
 else
-  wine "$demo/messengers/WeChat.exe" --demo >/dev/null 2>&1 &
-  wine "$demo/messengers/QQ.exe" --demo >/dev/null 2>&1 &
+  wine "${wechat[@]}" >/dev/null 2>&1 &
+  wine "${qq[@]}" >/dev/null 2>&1 &
   echo "ChatDock is running (close its window to stop)."
   wine "$app/ChatDock.exe"
 fi

@@ -9,7 +9,7 @@ need_packages=(
   # host build of the platform-free code
   libgtest-dev libgmock-dev googletest libsqlite3-dev libpng-dev zlib1g-dev
   # running under Wine on a virtual display
-  wine wine32:i386 xvfb x11-utils xauth imagemagick
+  wine wine32:i386 xvfb x11-utils xauth xdotool imagemagick
   # Chinese texts: locale and a CJK font
   locales fonts-wqy-microhei
 )

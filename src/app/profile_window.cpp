@@ -149,7 +149,8 @@ HWND AddControl(HWND parent, int id, const char* className, const char* text, DW
 }
 
 HWND AddLabel(HWND parent, int id, const char* text, int left, int top) {
-  return AddControl(parent, id, "STATIC", text, WS_VISIBLE | SS_LEFT, 0, left, top, 35, 20);
+  // Three characters are a pixel wider than the label: clip the last one rather than wrap it away.
+  return AddControl(parent, id, "STATIC", text, WS_VISIBLE | SS_LEFTNOWORDWRAP, 0, left, top, 35, 20);
 }
 
 HWND AddGroup(HWND parent, int id, const char* caption, int left, int top, int width, int height) {

@@ -27,7 +27,7 @@ struct ControlLayout {
 };
 
 const ControlLayout kLayout[] = {
-    {MediaTitleControl::Label, "STATIC", "保存的标题：", SS_LEFT, 0, 10, 10, 71, 16},
+    {MediaTitleControl::Label, "STATIC", "保存的标题：", SS_LEFTNOWORDWRAP, 0, 10, 10, 71, 16},
     {MediaTitleControl::TitleBox, "EDIT", "", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 85, 8, 189, 22},
     {MediaTitleControl::Save, "BUTTON", "保存", WS_TABSTOP | BS_PUSHBUTTON, 0, 291, 8, 40, 20},
 };
