@@ -27,4 +27,4 @@ if [ "$(cat "$WINEPREFIX/.chatdock-ready" 2>/dev/null)" != "$prefix_version" ]; 
   echo "$prefix_version" > "$WINEPREFIX/.chatdock-ready"
 fi
 # A server that outlives each program spares every test the start-up of a new one.
-wineserver -p60 </dev/null >/dev/null 2>&1 || true
+wineserver -p300 </dev/null >/dev/null 2>&1 || true

@@ -1,6 +1,8 @@
 #include "delivery/delivery_hooks.h"
 
-// Delivery and media import are not built yet: these events do nothing for now.
-void OnMainListDoubleClick() {}
-void OnSearchListDoubleClick() {}
-void OnAddMediaClicked() {}
+#include "delivery/chat_delivery.h"
+#include "delivery/media_import.h"
+
+void OnMainListDoubleClick() { MainListDoubleClick(); }
+void OnSearchListDoubleClick() { SearchListDoubleClick(); }
+void OnAddMediaClicked() { ImportMedia(); }

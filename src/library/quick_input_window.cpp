@@ -36,8 +36,9 @@ constexpr UINT kSearchReadRows = WM_APP + 2;  // wParam: generation, lParam: Row
 constexpr UINT kSearchAddRows = WM_APP + 3;   // wParam: generation, lParam: const std::vector<LibraryRow>*
 constexpr UINT kSearchDone = WM_APP + 4;      // wParam: generation
 
-// Main-list rows a search worker reads with one message. A message between threads costs far
-// more than reading a few cells, and the GUI thread does nothing else in between either way.
+// Main-list rows a search worker reads with one message. A message between threads costs far more
+// than reading a few cells; reading a block at once is the same as reading its rows one by one
+// while the GUI thread happens to handle nothing else in between.
 constexpr int kSearchBlockRows = 64;
 
 constexpr int kControlCount = static_cast<int>(QuickControl::SearchList) + 1;
@@ -125,6 +126,8 @@ bool IsTicked(QuickControl box) { return SendMessageA(Control(box), BM_GETCHECK,
 
 int ShowMessage(const char* text, UINT buttons) { return MessageBoxA(nullptr, text, kMessageCaption, buttons); }
 
+// At once: a search worker may be anywhere, so nothing of the process runs on after this (no
+// library detach code, no static destructors that could wait for a lock the worker holds).
 void EndProgram() { TerminateProcess(GetCurrentProcess(), 0); }
 
 HWND CreateControl(HWND parent, const ControlLayout& layout, HFONT font) {
@@ -142,7 +145,11 @@ HWND CreateControl(HWND parent, const ControlLayout& layout, HFONT font) {
     case ControlKind::CheckBox: style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
     case ControlKind::Button: style |= WS_TABSTOP | BS_PUSHBUTTON; break;
     case ControlKind::GroupBox: style |= BS_GROUPBOX; break;
-    case ControlKind::Label: windowClass = "STATIC"; style |= SS_LEFT; break;
+    case ControlKind::Label:
+      // The form's labels are narrower than their texts: cut at the right rather than wrapped away.
+      windowClass = "STATIC";
+      style |= SS_LEFTNOWORDWRAP;
+      break;
     case ControlKind::Edit:
       windowClass = "EDIT";
       style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;

@@ -1,12 +1,17 @@
 #pragma once
 // Database access for the ProfileStore. Statements and values are code page 936 texts; they cross
-// into the engine as UTF-8 and come back converted. One connection per process.
+// into the engine as UTF-8 (SQLite) or UTF-16 (ADO) and come back converted. One connection per
+// process, whichever engine holds it.
+#include <functional>
 #include <string>
+#include <vector>
 
 // Opens an existing profile database. Never creates a file. False when the file is missing,
 // cannot be opened, or is not a database this program can read.
-// Only an SQLite file (its header "SQLite format 3\0") is read; any other file, such as a Jet
-// database, counts as one that cannot be opened. So does a file that can only be read.
+// An SQLite file (its header "SQLite format 3\0") is read directly, unless it can only be read.
+// A Jet database of an earlier installation (its header "\0\x01\0\0Standard Jet DB")
+// is read through ADO and the Jet 4.0 OLE DB provider, which needs COM on the calling thread.
+// Any other file counts as one that cannot be opened.
 bool DbOpen(const std::string& path);
 void DbClose();
 bool DbIsOpen();
@@ -23,12 +28,17 @@ struct DbFieldResult {
 };
 DbFieldResult DbQueryFirstRowField(const std::string& query, const std::string& field);
 
+// Runs a query and hands the named fields of each row, in order, to `visit` (NULL as empty
+// text). True when every row was read and visited; `visit` returning false stops with false.
+using DbRowVisitor = std::function<bool(const std::vector<std::string>& values)>;
+bool DbForEachRow(const std::string& query, const std::vector<std::string>& fields, const DbRowVisitor& visit);
+
 // Creates a new, empty profile database at `path` with its profile table. Refuses (false) when
 // anything already exists at that path.
 bool DbCreateProfileDatabase(const std::string& path);
 
 // Every statement handed to the engine is reported here first (tests count and inspect them).
-// That is each statement given to DbExecute or DbQueryFirstRowField, also one that then fails
+// That is each statement given to DbExecute, DbQueryFirstRowField or DbForEachRow, also one that then fails
 // (no open database, a text that cannot cross as UTF-8, more than one statement). A null
 // observer stops the reports.
 using DbStatementObserver = void (*)(const std::string& statement);

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/database_engines.h"
 
 #include <sqlite3.h>
 
@@ -20,11 +21,6 @@ using ScopedDatabase = std::unique_ptr<sqlite3, DatabaseCloser>;
 using ScopedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 ScopedDatabase g_database;
-DbStatementObserver g_observer = nullptr;
-
-// Only SQLite files are ours; anything else (a Jet file of an earlier installation) is left to
-// the Access engine and counts as a database that cannot be opened.
-const char kSqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 // The table of a new database. The key compares ASCII letters regardless of case, as the Access
 // table compares it, and is unique, so inserting a known contact fails.
@@ -39,17 +35,6 @@ bool ToEngineText(const std::string& gbk, std::string* utf8) {
   if (gbk.empty()) return false;
   *utf8 = GbkToUtf8(gbk);
   return !utf8->empty() && Utf8ToGbk(*utf8) == gbk;
-}
-
-bool HasSqliteHeader(const std::string& path) {
-  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  char header[sizeof kSqliteHeader] = {};
-  DWORD read = 0;
-  if (!ReadFile(file.get(), header, sizeof header, &read, nullptr) || read != sizeof header) return false;
-  return std::memcmp(header, kSqliteHeader, sizeof header) == 0;
 }
 
 bool IsBlank(const char* text) {
@@ -72,10 +57,6 @@ ScopedStatement Prepare(sqlite3* db, const std::string& gbkStatement) {
   return statement;
 }
 
-void Report(const std::string& statement) {
-  if (g_observer) g_observer(statement);
-}
-
 int FindColumn(sqlite3_stmt* statement, const std::string& field) {
   std::string utf8;
   if (!ToEngineText(field, &utf8)) return -1;
@@ -89,10 +70,11 @@ int FindColumn(sqlite3_stmt* statement, const std::string& field) {
 
 }  // namespace
 
-bool DbOpen(const std::string& path) {
-  DbClose();
+// The caller has seen the file's SQLite header.
+bool sqlite_engine::Open(const std::string& path) {
+  Close();
   std::string utf8Path;
-  if (!ToEngineText(path, &utf8Path) || !HasSqliteHeader(path)) return false;
+  if (!ToEngineText(path, &utf8Path)) return false;
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(utf8Path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   ScopedDatabase database(raw);
@@ -109,12 +91,11 @@ bool DbOpen(const std::string& path) {
   return true;
 }
 
-void DbClose() { g_database.reset(); }
+void sqlite_engine::Close() { g_database.reset(); }
 
-bool DbIsOpen() { return g_database != nullptr; }
+bool sqlite_engine::IsOpen() { return g_database != nullptr; }
 
-bool DbExecute(const std::string& statement) {
-  Report(statement);
+bool sqlite_engine::Execute(const std::string& statement) {
   ScopedStatement prepared = Prepare(g_database.get(), statement);
   if (!prepared) return false;
   int rc;
@@ -124,8 +105,7 @@ bool DbExecute(const std::string& statement) {
   return rc == SQLITE_DONE;
 }
 
-DbFieldResult DbQueryFirstRowField(const std::string& query, const std::string& field) {
-  Report(query);
+DbFieldResult sqlite_engine::QueryFirstRowField(const std::string& query, const std::string& field) {
   DbFieldResult result;
   ScopedStatement prepared = Prepare(g_database.get(), query);
   if (!prepared) return result;
@@ -143,6 +123,28 @@ DbFieldResult DbQueryFirstRowField(const std::string& query, const std::string& 
   }
   result.readOk = true;
   return result;
+}
+
+bool sqlite_engine::ForEachRow(const std::string& query, const std::vector<std::string>& fields,
+                               const DbRowVisitor& visit) {
+  ScopedStatement prepared = Prepare(g_database.get(), query);
+  if (!prepared) return false;
+  std::vector<int> columns;
+  for (const std::string& field : fields) {
+    columns.push_back(FindColumn(prepared.get(), field));
+    if (columns.back() < 0) return false;
+  }
+  std::vector<std::string> values(fields.size());
+  int rc;
+  while ((rc = sqlite3_step(prepared.get())) == SQLITE_ROW) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const unsigned char* text = sqlite3_column_text(prepared.get(), columns[i]);
+      if (!text && sqlite3_column_type(prepared.get(), columns[i]) != SQLITE_NULL) return false;  // out of memory
+      values[i] = text ? Utf8ToGbk(reinterpret_cast<const char*>(text)) : std::string();
+    }
+    if (!visit(values)) return false;
+  }
+  return rc == SQLITE_DONE;
 }
 
 bool DbCreateProfileDatabase(const std::string& path) {
@@ -165,5 +167,3 @@ bool DbCreateProfileDatabase(const std::string& path) {
   if (!created) DeleteFileW(widePath.c_str());
   return created;
 }
-
-void DbSetStatementObserver(DbStatementObserver observer) { g_observer = observer; }

@@ -9,3 +9,5 @@ list(APPEND WINDOWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/keyboard.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp)
+list(APPEND WINDOWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/database.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/database_ado.cpp)

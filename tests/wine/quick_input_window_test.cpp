@@ -249,6 +249,11 @@ TEST_F(QuickInputTest, EveryControlSitsAtItsPlaceWithItsTextAndFont) {
     EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
   }
 
+  // Where 刷新_按钮 overlaps the wide 置顶_选择框, a click reaches the button.
+  POINT overlap = {108, 12};
+  ClientToScreen(window_, &overlap);
+  EXPECT_EQ(WindowFromPoint(overlap), C(QuickControl::Refresh));
+
   EXPECT_TRUE(IsChecked(C(QuickControl::Following)));
   EXPECT_FALSE(IsChecked(C(QuickControl::DirectSend)));
   HWND filter = C(QuickControl::KindFilter);

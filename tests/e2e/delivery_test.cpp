@@ -1,0 +1,424 @@
+// Delivery seen from outside: ChatDock.exe beside a stand-in WeChat, real double-clicks on the rows
+// of the QuickInputWindow, the stand-in's input box and log, the clipboard as a messenger reads it,
+// and every key typed on the desktop. One ChatDock run serves all delivery checks.
+#include <windows.h>
+#include <commctrl.h>
+#include <wincodec.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/text_convert.h"
+#include "e2e/driver.h"
+#include "e2e/standin/standin_control.h"
+#include "host/picture_fixtures.h"
+#include "library/quick_input_window.h"
+#include "wine/key_recorder.h"
+#include "wine/wic_encode.h"
+
+namespace {
+
+using fixtures::Bgra;
+
+// A list view of another process, read through memory of that process.
+class RemoteList {
+ public:
+  RemoteList(HWND list, DWORD processId) : list_(list) {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process_) memory_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteList() {
+    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  int Count() const { return static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); }
+  std::string Cell(int row, int column) const {
+    char* remoteText = static_cast<char*>(memory_) + 1024;
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = remoteText;
+    item.cchTextMax = 2048;
+    if (!WriteProcessMemory(process_, memory_, &item, sizeof item, nullptr)) return std::string();
+    const LRESULT length = SendMessageA(list_, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory_));
+    std::string text(2048, '\0');
+    if (length <= 0 || !ReadProcessMemory(process_, remoteText, &text[0], text.size(), nullptr)) return std::string();
+    return text.substr(0, text.find('\0'));
+  }
+  int RowTitled(const std::string& title) const {
+    for (int row = 0; row < Count(); ++row) {
+      if (Cell(row, 1) == title) return row;
+    }
+    return -1;
+  }
+  // The middle of the row's label cell, in screen coordinates.
+  POINT RowCentre(int row) const {
+    RECT rect = {};
+    rect.left = LVIR_LABEL;
+    POINT centre = {-1, -1};
+    if (!WriteProcessMemory(process_, memory_, &rect, sizeof rect, nullptr)) return centre;
+    if (!SendMessageA(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory_))) return centre;
+    if (!ReadProcessMemory(process_, memory_, &rect, sizeof rect, nullptr)) return centre;
+    centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ClientToScreen(list_, &centre);
+    return centre;
+  }
+
+ private:
+  HWND list_;
+  HANDLE process_ = nullptr;
+  void* memory_ = nullptr;
+};
+
+void DoubleClickAt(POINT point) {
+  e2e::MovePointer(point.x, point.y);
+  INPUT inputs[4] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, inputs, sizeof inputs[0]);
+}
+
+// The stand-in's input box opens the clipboard while it pastes: ask again for a while.
+bool OpenClipboardSoon() {
+  return e2e::WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000);
+}
+
+std::vector<UINT> ClipboardFormats() {
+  std::vector<UINT> formats;
+  if (!OpenClipboardSoon()) return formats;
+  for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) formats.push_back(format);
+  CloseClipboard();
+  return formats;
+}
+
+std::string ClipboardBlock(UINT format) {
+  std::string bytes;
+  if (!OpenClipboardSoon()) return bytes;
+  HANDLE block = GetClipboardData(format);
+  if (block) {
+    const void* data = GlobalLock(block);
+    if (data) bytes.assign(static_cast<const char*>(data), GlobalSize(block));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return bytes;
+}
+
+bool PutTextOnClipboard(const std::string& text) {
+  if (!OpenClipboardSoon()) return false;
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  char* data = static_cast<char*>(GlobalLock(block));
+  std::copy(text.begin(), text.end(), data);
+  data[text.size()] = '\0';
+  GlobalUnlock(block);
+  const bool ok = SetClipboardData(CF_TEXT, block) != nullptr;
+  CloseClipboard();
+  return ok;
+}
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgra;
+};
+
+Pixels ClipboardBitmap() {
+  Pixels pixels;
+  if (!OpenClipboardSoon()) return pixels;
+  HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  BITMAP info = {};
+  if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
+    pixels.width = info.bmWidth;
+    pixels.height = std::abs(info.bmHeight);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = pixels.width;
+    format.bmiHeader.biHeight = -pixels.height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    pixels.bgra.assign(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 0);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, pixels.height, pixels.bgra.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+  }
+  CloseClipboard();
+  return pixels;
+}
+
+struct PictureFixture {
+  const char* file;
+  std::uint32_t width;
+  std::uint32_t height;
+  std::vector<std::uint8_t> bgra;  // expected, alpha ignored
+  int tolerance;                   // JPEG is lossy
+  std::string bytes;
+};
+
+std::vector<std::uint8_t> PixelsOf(std::uint32_t width, std::uint32_t height, Bgra (*pixel)(std::uint32_t, std::uint32_t)) {
+  std::vector<std::uint8_t> bgra;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const Bgra c = pixel(x, y);
+      bgra.insert(bgra.end(), {c.b, c.g, c.r, 255});
+    }
+  }
+  return bgra;
+}
+
+Bgra Bmp24(std::uint32_t x, std::uint32_t y) { return fixtures::BmpPixel(24, x, y); }
+Bgra GifPixel(std::uint32_t x, std::uint32_t y) { return fixtures::GifPaletteColour(fixtures::GifIndex(x, y)); }
+Bgra Blocks(std::uint32_t x, std::uint32_t y) {
+  const Bgra c = fixtures::PatternPixel(x / 16 * 3, y / 16 * 5);
+  return Bgra{c.b, c.g, c.r, 255};
+}
+
+std::vector<PictureFixture> MakePictures() {
+  std::vector<PictureFixture> pictures;
+  const fixtures::PngPicture png = fixtures::PatternPng(37, 23, fixtures::kRgb, 8, false);
+  pictures.push_back({"p.png", 37, 23, fixtures::ExpectedPngPixels(png), 0, fixtures::EncodePng(png)});
+  pictures.push_back({"b.bmp", 21, 13, PixelsOf(21, 13, Bmp24), 0, fixtures::EncodeBmp(21, 13, 24, false)});
+  pictures.push_back({"g.gif", 45, 30, PixelsOf(45, 30, GifPixel), 0, fixtures::EncodeGif(45, 30)});
+  PictureFixture jpeg = {"j.jpg", 64, 48, PixelsOf(64, 48, Blocks), 8, std::string()};
+  CoInitialize(nullptr);
+  jpeg.bytes = wic::Encode(GUID_ContainerFormatJpeg, 64, 48, jpeg.bgra);
+  CoUninitialize();
+  pictures.push_back(jpeg);
+  return pictures;
+}
+
+int LargestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int largest = a.size() == b.size() ? 0 : 256;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (i % 4 != 3) largest = std::max(largest, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+  }
+  return largest;
+}
+
+const std::string kGreeting = "您好，请问有什么可以帮您？";
+const std::string kAddress = "浙江省杭州市西湖区";
+
+class DeliveryRun : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { shared_ = new Shared; }
+  static void TearDownTestSuite() {
+    delete shared_;
+    shared_ = nullptr;
+  }
+
+  // ChatDock with a library of every kind, a stand-in WeChat that the tracker has taken as the chat
+  // window, and the QuickInputWindow docked beside the ProfileWindow.
+  struct Shared {
+    Shared() {
+      if (!run.folder().ok() || programs.path().empty()) return;
+      const e2e::ProgramFolder& folder = run.folder();
+      bool written = e2e::WriteWholeFile(folder.textDir() + "\\问候.txt", GbkToUtf8(kGreeting)) &&
+                     e2e::WriteWholeFile(folder.textDir() + "\\地址.txt", GbkToUtf8(kAddress)) &&
+                     e2e::WriteWholeFile(folder.textDir() + "\\空白.txt", "") &&
+                     e2e::WriteWholeFile(folder.videoDir() + "\\介绍.mp4", "not really a video");
+      pictures = MakePictures();
+      for (const PictureFixture& picture : pictures) {
+        written = written && !picture.bytes.empty() && e2e::WriteWholeFile(folder.pictureDir() + "\\" + picture.file, picture.bytes);
+      }
+      if (!written) return;
+      standin::Options options;
+      options.title = "微信";
+      options.x = 0;
+      options.y = 0;
+      options.width = 560;
+      options.height = 150;
+      if (!chat.Start(programs.path(), options)) return;
+      if (!run.Start()) return;
+      profile = run.WaitForProfileWindow();
+      quick = e2e::WaitForTopLevelWindow(run.process().id(), "快捷输入");
+      if (!profile || !quick) return;
+      // The pointer over the stand-in makes it the chat window: the ProfileWindow docks to it.
+      POINT over = {100, 40};
+      ClientToScreen(chat.window(), &over);
+      e2e::MovePointer(over.x, over.y);
+      RECT chatRect = {};
+      GetWindowRect(chat.window(), &chatRect);
+      ready = e2e::WaitUntil([&] {
+        RECT p = {};
+        RECT q = {};
+        GetWindowRect(profile, &p);
+        GetWindowRect(quick, &q);
+        return p.left == chatRect.right && q.left == p.right;
+      });
+      input = FindWindowExA(chat.window(), nullptr, "Edit", nullptr);
+    }
+    e2e::ChatDockRun run;
+    standin::TempFolder programs;
+    standin::Process chat;
+    std::vector<PictureFixture> pictures;
+    HWND profile = nullptr;
+    HWND quick = nullptr;
+    HWND input = nullptr;
+    bool ready = false;
+  };
+
+  void SetUp() override {
+    ASSERT_NE(shared_, nullptr);
+    ASSERT_TRUE(shared_->ready);
+    ASSERT_NE(shared_->input, nullptr);
+    ASSERT_TRUE(keys_.ok());
+    SetTicked(QuickControl::DirectSend, false);
+    SetTicked(QuickControl::Following, true);
+    e2e::WriteText(shared_->input, "");
+  }
+
+  HWND Control(QuickControl control) const { return e2e::FindControl(shared_->quick, QuickInputControlId(control)); }
+  void SetTicked(QuickControl box, bool ticked) const {
+    SendMessageA(Control(box), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  RemoteList List(QuickControl list) const { return RemoteList(Control(list), shared_->run.process().id()); }
+  // Double-clicks the row titled `title` of the list; false when there is no such row.
+  bool DoubleClickRow(QuickControl list, const std::string& title) const {
+    const RemoteList remote = List(list);
+    const int row = remote.RowTitled(title);
+    if (row < 0) return false;
+    DoubleClickAt(remote.RowCentre(row));
+    return true;
+  }
+  std::string InputText() const { return e2e::ReadText(shared_->input); }
+  std::string TitleBox() const { return e2e::ReadText(Control(QuickControl::TitleBox)); }
+  std::string ContentBox() const { return e2e::ReadText(Control(QuickControl::ContentBox)); }
+  bool ClipboardHoldsText(const std::string& text) const {
+    return ClipboardBlock(CF_TEXT) == text + std::string(1, '\0');
+  }
+  // Waits until the double-click has been handled: the title box shows the row's title.
+  bool Handled(const std::string& title) const {
+    return e2e::WaitUntil([&] { return TitleBox() == title; });
+  }
+  void ResetBoxes() const {
+    e2e::WriteText(Control(QuickControl::TitleBox), "");
+    e2e::WriteText(Control(QuickControl::ContentBox), "");
+  }
+
+  static Shared* shared_;
+  keyrec::KeyRecorder keys_;
+};
+
+DeliveryRun::Shared* DeliveryRun::shared_ = nullptr;
+
+TEST_F(DeliveryRun, FollowingPastesTheTextIntoTheChatAndDirectSendSendsIt) {
+  ResetBoxes();
+  ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, "问候"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return InputText() == kGreeting; })) << InputText();
+  EXPECT_TRUE(ClipboardHoldsText(kGreeting));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return ContentBox() == kGreeting; }));
+
+  e2e::WriteText(shared_->input, "");
+  SetTicked(QuickControl::DirectSend, true);
+  ResetBoxes();
+  ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, "地址"));
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    const std::vector<std::string> lines = shared_->chat.LogLines();
+    return std::find(lines.begin(), lines.end(), "sent " + kAddress) != lines.end();
+  }));
+  EXPECT_EQ(InputText(), "");
+}
+
+TEST_F(DeliveryRun, WithoutFollowingNoKeyIsTypedAndTheClipboardHoldsTheEntry) {
+  SetTicked(QuickControl::Following, false);
+  SetTicked(QuickControl::DirectSend, true);
+  ASSERT_TRUE(PutTextOnClipboard("earlier"));
+  ResetBoxes();
+  keys_.Clear();
+  ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, "地址"));
+  ASSERT_TRUE(Handled("地址"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return ContentBox() == kAddress; }));
+  EXPECT_TRUE(ClipboardHoldsText(kAddress));
+  EXPECT_TRUE(keys_.events().empty());
+  EXPECT_EQ(InputText(), "");
+}
+
+TEST_F(DeliveryRun, PicturesBecomeBitmapsOfTheirSizeAndPixels) {
+  SetTicked(QuickControl::Following, false);
+  for (const PictureFixture& picture : shared_->pictures) {
+    SCOPED_TRACE(picture.file);
+    const std::string title = std::string(picture.file).substr(0, 1);
+    ASSERT_TRUE(PutTextOnClipboard("earlier"));
+    ResetBoxes();
+    ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, title));
+    ASSERT_TRUE(Handled(title));
+    ASSERT_TRUE(e2e::WaitUntil([] { return IsClipboardFormatAvailable(CF_BITMAP) != 0; }));
+    const Pixels pixels = ClipboardBitmap();
+    EXPECT_EQ(pixels.width, static_cast<int>(picture.width));
+    EXPECT_EQ(pixels.height, static_cast<int>(picture.height));
+    EXPECT_LE(LargestDifference(pixels.bgra, picture.bgra), picture.tolerance);
+  }
+}
+
+TEST_F(DeliveryRun, VideoIsOneDropBlockAndAnEmptyTextOneZeroByte) {
+  SetTicked(QuickControl::Following, false);
+  ASSERT_TRUE(PutTextOnClipboard("earlier"));
+  ResetBoxes();
+  ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, "介绍"));
+  ASSERT_TRUE(Handled("介绍"));
+  ASSERT_TRUE(e2e::WaitUntil([] { return IsClipboardFormatAvailable(CF_HDROP) != 0; }));
+  EXPECT_EQ(ClipboardFormats(), std::vector<UINT>{CF_HDROP});
+  const std::string path = shared_->run.folder().videoDir() + "\\介绍.mp4";
+  std::string expected("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20);
+  expected += path + std::string(2, '\0');
+  EXPECT_EQ(ClipboardBlock(CF_HDROP), expected);
+  EXPECT_EQ(expected.size(), 22 + path.size());
+
+  ResetBoxes();
+  ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, "空白"));
+  ASSERT_TRUE(Handled("空白"));
+  ASSERT_TRUE(e2e::WaitUntil([] { return IsClipboardFormatAvailable(CF_TEXT) != 0; }));
+  EXPECT_EQ(ClipboardBlock(CF_TEXT), std::string(1, '\0'));
+}
+
+// The chat window's thread held still, so that ChatDock waits for it to come to the front inside the
+// paste: the content box shows then what the handler wrote before the delivery.
+class HeldChat {
+ public:
+  explicit HeldChat(HWND window) {
+    thread_ = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr));
+    if (thread_) SuspendThread(thread_);
+  }
+  ~HeldChat() { Release(); }
+  void Release() {
+    if (!thread_) return;
+    ResumeThread(thread_);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+
+ private:
+  HANDLE thread_ = nullptr;
+};
+
+TEST_F(DeliveryRun, SearchListFillsTheContentBoxBeforeDeliveringTheMainListAfter) {
+  // The stand-in is brought to the front by the paste; the QuickInputWindow goes back in front.
+  ASSERT_TRUE(e2e::WriteText(Control(QuickControl::SearchBox), "问"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return List(QuickControl::SearchList).RowTitled("问候") >= 0; }));
+
+  for (const bool search : {true, false}) {
+    SCOPED_TRACE(search ? "search list" : "main list");
+    ASSERT_TRUE(e2e::BringToFront(shared_->quick));
+    ASSERT_TRUE(PutTextOnClipboard("earlier"));
+    e2e::WriteText(Control(QuickControl::ContentBox), "before");
+    std::string contentDuringPaste;
+    {
+      HeldChat held(shared_->chat.window());
+      ASSERT_TRUE(DoubleClickRow(search ? QuickControl::SearchList : QuickControl::MainList, "问候"));
+      ASSERT_TRUE(e2e::WaitUntil([&] { return ClipboardHoldsText(kGreeting); }));
+      contentDuringPaste = ContentBox();
+    }
+    EXPECT_EQ(contentDuringPaste, search ? kGreeting : "before");
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ContentBox() == kGreeting; }));
+    e2e::WaitUntil([&] { return InputText() == kGreeting; }, 3000);
+    e2e::WriteText(shared_->input, "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The ProfileStore over a Jet database of an earlier installation, through the ADO engine. Wine
+// has no Jet provider, so the calls go to the stand-in ADO server (AdoStandin.dll), which serves
+// a SQLite twin of the Jet file and logs every call it gets.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ado_standin_registry.h"
+#include "common/text_convert.h"
+#include "message_box_watcher.h"
+#include "platform/database.h"
+#include "platform/scoped.h"
+#include "store/profile_store.h"
+
+namespace {
+
+const char kConnectFailed[] = "连接数据库失败！";
+const char* const kFields[] = {"备注", "姓名", "手机", "记录"};
+const char kMissingArgument[] = "VT_ERROR 0x80020004";
+
+void RemoveTree(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  ScopedFind find(FindFirstFileW((path + L"\\*").c_str(), &found));
+  if (find) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = path + L"\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(child);
+      } else {
+        DeleteFileW(child.c_str());
+      }
+    } while (FindNextFileW(find.get(), &found));
+  }
+  find.reset();
+  RemoveDirectoryW(path.c_str());
+}
+
+// A fresh folder "<temp>\旧画像 <pid>-<n>\资源", removed with everything in it at the end.
+class TempResourceDir {
+ public:
+  TempResourceDir() {
+    static int counter = 0;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    top_ = std::wstring(temp) + GbkToWide("旧画像 ") + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++counter);
+    RemoveTree(top_);
+    CreateDirectoryW(top_.c_str(), nullptr);
+    CreateDirectoryW((top_ + GbkToWide("\\资源")).c_str(), nullptr);
+  }
+  ~TempResourceDir() { RemoveTree(top_); }
+  TempResourceDir(const TempResourceDir&) = delete;
+  TempResourceDir& operator=(const TempResourceDir&) = delete;
+  std::string Path(const std::string& name = "用户画像.mdb") const { return WideToGbk(top_) + "\\资源\\" + name; }
+
+ private:
+  std::wstring top_;
+};
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+// The first page of a Jet 4.0 database, as an earlier installation left it.
+std::string JetFileBytes() {
+  std::string bytes(4096, '\0');
+  const char header[] = "\x00\x01\x00\x00Standard Jet DB";
+  bytes.replace(0, sizeof header - 1, header, sizeof header - 1);
+  bytes[0x14] = '\x01';
+  return bytes;
+}
+
+// A Jet file at `path` whose rows the stand-in keeps in "<path>.standin".
+bool MakeStandinJetDatabase(const std::string& path) {
+  return WriteBytes(path, JetFileBytes()) && DbCreateProfileDatabase(path + ".standin");
+}
+
+// The log with each object named by its kind and its order of appearance (Recordset#1, ...),
+// so that expectations do not depend on how many objects earlier tests made.
+std::vector<std::string> Renumbered(const std::vector<std::string>& log) {
+  std::map<std::string, std::string> names;
+  std::map<std::string, int> perKind;
+  std::vector<std::string> out;
+  for (const std::string& line : log) {
+    std::string renamed;
+    std::size_t i = 0;
+    while (i < line.size()) {
+      const std::size_t hash = line.find('#', i);
+      if (hash == std::string::npos) {
+        renamed += line.substr(i);
+        break;
+      }
+      std::size_t kindStart = hash;
+      while (kindStart > i && isalpha(static_cast<unsigned char>(line[kindStart - 1]))) --kindStart;
+      std::size_t end = hash + 1;
+      while (end < line.size() && isdigit(static_cast<unsigned char>(line[end]))) ++end;
+      const std::string kind = line.substr(kindStart, hash - kindStart);
+      const std::string name = line.substr(kindStart, end - kindStart);
+      if (!names.count(name)) names[name] = kind + "#" + std::to_string(++perKind[kind]);
+      renamed += line.substr(i, kindStart - i) + names[name];
+      i = end;
+    }
+    out.push_back(renamed);
+  }
+  return out;
+}
+
+struct Row {
+  std::string key, remark, name, mobile, log;
+};
+bool operator==(const Row& a, const Row& b) {
+  return a.key == b.key && a.remark == b.remark && a.name == b.name && a.mobile == b.mobile && a.log == b.log;
+}
+std::ostream& operator<<(std::ostream& os, const Row& r) {
+  return os << "{" << r.key << " | " << r.remark << " | " << r.name << " | " << r.mobile << " | " << r.log.size()
+            << " bytes of log}";
+}
+
+const Row kNeighbours[] = {
+    {"0123456789abcdef0123456789abcdef", "老客户", "张三", "13800138000", "2024-05-01 10:00\r\n问发货时间\r\n"},
+    {"李四", "O'Brien 的朋友", "李四", "139", "x"},
+};
+
+std::string Read(const std::string& key, const std::string& field) {
+  return ReadField(kProfileTable, kProfileKeyField, key, field);
+}
+bool Update(const std::string& key, const std::string& field, const std::string& value) {
+  return UpdateField(kProfileTable, field, kProfileKeyField, key, value);
+}
+bool Insert(const std::string& key) { return InsertKey(kProfileTable, kProfileKeyField, key); }
+void Store(const Row& row) {
+  ASSERT_TRUE(Insert(row.key)) << row.key;
+  ASSERT_TRUE(Update(row.key, "备注", row.remark));
+  ASSERT_TRUE(Update(row.key, "姓名", row.name));
+  ASSERT_TRUE(Update(row.key, "手机", row.mobile));
+  ASSERT_TRUE(Update(row.key, "记录", row.log));
+}
+Row Load(const std::string& key) {
+  return {Read(key, kProfileKeyField), Read(key, "备注"), Read(key, "姓名"), Read(key, "手机"), Read(key, "记录")};
+}
+std::string RowCount() { return DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value; }
+
+class AdoStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ado_.ok());
+    ASSERT_TRUE(MakeStandinJetDatabase(path_));
+    ado_.ClearLog();
+    ASSERT_TRUE(OpenStore(path_)) << testing::PrintToString(ado_.Log());
+  }
+  void TearDown() override {
+    CloseStore();
+    EXPECT_TRUE(watcher_.Texts().empty()) << "a message box came up";
+    EXPECT_EQ(ado_.LiveObjects(), 0) << "ADO objects left unreleased";
+  }
+
+  ScopedCom com_;
+  winhelp::AdoRegistration ado_;
+  winhelp::MessageBoxWatcher watcher_;
+  TempResourceDir dir_;
+  const std::string path_ = dir_.Path();
+};
+
+TEST_F(AdoStoreTest, InsertKeyAcceptsAKeyOnce) {
+  EXPECT_TRUE(Insert("0123456789abcdef0123456789abcdef"));
+  EXPECT_FALSE(Insert("0123456789abcdef0123456789abcdef"));
+  EXPECT_TRUE(Insert("张三"));
+  EXPECT_FALSE(Insert("张三"));
+  EXPECT_FALSE(Insert("0123456789ABCDEF0123456789ABCDEF"));
+  EXPECT_EQ(RowCount(), "2");
+}
+
+TEST_F(AdoStoreTest, NullFieldsAndMissingRowsReadEmptyAndUnreadableFieldsReadEmptyUnchecked) {
+  ASSERT_TRUE(Insert("新客户"));
+  for (const char* field : kFields) {
+    const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "新客户", field);
+    EXPECT_EQ(read.text, "") << field;
+    EXPECT_TRUE(read.ok) << field;
+  }
+  const FieldRead missingRow = ReadFieldChecked(kProfileTable, kProfileKeyField, "没有这个人", "备注");
+  EXPECT_EQ(missingRow.text, "");
+  EXPECT_TRUE(missingRow.ok);
+  const FieldRead unknownField = ReadFieldChecked(kProfileTable, kProfileKeyField, "新客户", "地址");
+  EXPECT_EQ(unknownField.text, "");
+  EXPECT_FALSE(unknownField.ok);
+}
+
+TEST_F(AdoStoreTest, UpdateWithoutMatchingRowSucceedsAndChangesNothing) {
+  for (const Row& row : kNeighbours) ASSERT_NO_FATAL_FAILURE(Store(row));
+  EXPECT_TRUE(Update("没有这个人", "备注", "新备注"));
+  EXPECT_EQ(RowCount(), "2");
+  for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
+}
+
+TEST_F(AdoStoreTest, RejectedStatementsFailAsStated) {
+  ASSERT_TRUE(Insert("k"));
+  EXPECT_FALSE(InsertKey("没有的表", kProfileKeyField, "k"));
+  EXPECT_FALSE(UpdateField(kProfileTable, "地址", kProfileKeyField, "k", "x"));
+  EXPECT_EQ(ReadField("没有的表", kProfileKeyField, "k", "备注"), "0");
+  EXPECT_FALSE(DbExecute("update 用户画像 set 备注 ='a' where 绝对识别值 ='k'; delete from 用户画像"));
+  EXPECT_EQ(RowCount(), "1");
+  // A read after a rejected one still works: the record set was left closed, not half open.
+  EXPECT_EQ(Read("k", "备注"), "");
+}
+
+TEST_F(AdoStoreTest, ChineseTextLineBreaksAndQuotesComeBackVerbatimAndTouchNoOtherRow) {
+  std::string log;
+  for (int day = 1; log.size() < 6000; ++day) {
+    log += "2024-05-" + std::to_string(day) + " 09:30:00\r\n客户询问“发货时间”，已答复：明天发顺丰；O'Brien\r\n";
+  }
+  const std::string hostile[] = {
+      "O'Brien", "x'); delete from 用户画像; --", "x' or '1'='1", "x', 姓名 ='y", "'", "''", "张三'李四''王五",
+      "\x81\x5C'", log,
+  };
+  for (const Row& row : kNeighbours) ASSERT_NO_FATAL_FAILURE(Store(row));
+  int rows = 2;
+  for (const std::string& value : hostile) {
+    ASSERT_TRUE(Insert(value)) << value;
+    ++rows;
+    EXPECT_FALSE(Insert(value));
+    for (const char* field : kFields) EXPECT_TRUE(Update(value, field, value));
+    EXPECT_EQ(Load(value), (Row{value, value, value, value, value}));
+    EXPECT_EQ(RowCount(), std::to_string(rows));
+    for (const Row& neighbour : kNeighbours) EXPECT_EQ(Load(neighbour.key), neighbour) << "after " << value;
+  }
+}
+
+TEST_F(AdoStoreTest, MalformedDoubleByteTextNeverReachesAdo) {
+  for (const Row& row : kNeighbours) ASSERT_NO_FATAL_FAILURE(Store(row));
+  ado_.ClearLog();
+  EXPECT_FALSE(Update(" --", "备注", "\x81"));
+  EXPECT_FALSE(Update("李四", "备注", "\x81' where 1 --"));
+  EXPECT_FALSE(Insert("\x81'), ('x"));
+  EXPECT_EQ(Read("\x81", "备注"), "0");
+  EXPECT_EQ(ado_.Log(), std::vector<std::string>{});
+  for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
+}
+
+TEST_F(AdoStoreTest, CallsFollowAdoRulesFromOpenToClose) {
+  ASSERT_TRUE(Insert("张三"));
+  ASSERT_FALSE(Insert("张三"));
+  ASSERT_EQ(Read("张三", "备注"), "");
+  ASSERT_TRUE(Update("张三", "备注", "老客户"));
+  ASSERT_EQ(Read("张三", "备注"), "老客户");
+  ASSERT_EQ(Read("没有", "备注"), "");
+  CloseStore();
+  const std::string connection = "VT_BSTR \"Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + path_ + "\"";
+  const std::string select = "VT_BSTR \"select * from 用户画像 where 绝对识别值='";
+  const std::string openTail = "', VT_DISPATCH Connection#1, VT_I4 3, VT_I4 3, VT_I4 1)";
+  const std::vector<std::string> expected = {
+      "Connection#1 created",
+      "Recordset#1 created",
+      "Connection#1.Open call(" + connection + ", VT_BSTR \"\", VT_BSTR \"\")",
+      "Recordset#1.ActiveConnection putref(VT_DISPATCH Connection#1)",
+      "Connection#1.Execute call(VT_BSTR \"insert into 用户画像 (绝对识别值) values ('张三')\", " +
+          std::string(kMissingArgument) + ", VT_I4 1)",
+      "Connection#1.Execute call(VT_BSTR \"insert into 用户画像 (绝对识别值) values ('张三')\", " +
+          std::string(kMissingArgument) + ", VT_I4 1)",
+      "Recordset#1.State get()",
+      "Recordset#1.CursorLocation put(VT_I4 3)",
+      "Recordset#1.Open call(" + select + "张三'\"" + openTail,
+      "Recordset#1.EOF get()",
+      "Recordset#1.Fields get()",
+      "Fields#1.Item call|get(VT_BSTR \"备注\")",
+      "Field#1.Value get()",
+      "Connection#1.Execute call(VT_BSTR \"update 用户画像 set 备注 ='老客户' where 绝对识别值 ='张三'\", " +
+          std::string(kMissingArgument) + ", VT_I4 1)",
+      "Recordset#1.State get()",
+      "Recordset#1.Close call()",
+      "Recordset#1.CursorLocation put(VT_I4 3)",
+      "Recordset#1.Open call(" + select + "张三'\"" + openTail,
+      "Recordset#1.EOF get()",
+      "Recordset#1.Fields get()",
+      "Fields#2.Item call|get(VT_BSTR \"备注\")",
+      "Field#2.Value get()",
+      "Recordset#1.State get()",
+      "Recordset#1.Close call()",
+      "Recordset#1.CursorLocation put(VT_I4 3)",
+      "Recordset#1.Open call(" + select + "没有'\"" + openTail,
+      "Recordset#1.EOF get()",
+      "Recordset#1.State get()",
+      "Recordset#1.Close call()",
+      "Connection#1.Close call()",
+  };
+  EXPECT_EQ(Renumbered(ado_.Log()), expected);
+  EXPECT_EQ(ado_.LiveObjects(), 0);
+}
+
+TEST_F(AdoStoreTest, ObserverSeesTheSameStatementsAsWithSqlite) {
+  std::vector<std::string> seen;
+  static std::vector<std::string>* sink;
+  sink = &seen;
+  DbSetStatementObserver([](const std::string& statement) { sink->push_back(statement); });
+  Insert("张三");
+  Read("张三", "备注");
+  Update("张三", "备注", "老客户");
+  DbSetStatementObserver(nullptr);
+  const std::vector<std::string> expected = {
+      "insert into 用户画像 (绝对识别值) values ('张三')",
+      "select * from 用户画像 where 绝对识别值='张三'",
+      "update 用户画像 set 备注 ='老客户' where 绝对识别值 ='张三'",
+  };
+  EXPECT_EQ(seen, expected);
+}
+
+// ---- opening failures --------------------------------------------------------------------------
+
+enum class Server { kStandin, kUnserved, kSystems };
+
+struct UnusableSetup {
+  const char* name;
+  Server server;
+  bool (*make)(const std::string& path);
+};
+
+const UnusableSetup kUnusableSetups[] = {
+    {"JetFileWithoutAnyAdoServer", Server::kUnserved, MakeStandinJetDatabase},
+    {"JetFileWithTheSystemsAdo", Server::kSystems, MakeStandinJetDatabase},
+    {"JetFileTheProviderCannotRead", Server::kStandin,
+     [](const std::string& path) { return WriteBytes(path, JetFileBytes()); }},
+    {"FileNeitherSqliteNorJet", Server::kStandin,
+     [](const std::string& path) {
+       return WriteBytes(path, "Standard Jet DB, but not at its place\r\n") &&
+              DbCreateProfileDatabase(path + ".standin");
+     }},
+    {"AccessTwoThousandSevenFile", Server::kStandin,
+     [](const std::string& path) {
+       std::string bytes = JetFileBytes();
+       bytes.replace(4, 15, "Standard ACE DB");
+       return WriteBytes(path, bytes) && DbCreateProfileDatabase(path + ".standin");
+     }},
+};
+
+void PrintTo(const UnusableSetup& setup, std::ostream* os) { *os << setup.name; }
+
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+class AdoStoreOpenFailure : public testing::TestWithParam<UnusableSetup> {};
+
+TEST_P(AdoStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailing) {
+  if (GetParam().server == Server::kSystems && !UnderWine()) GTEST_SKIP() << "the system may have a Jet provider";
+  ScopedCom com;
+  std::unique_ptr<winhelp::AdoRegistration> ado;
+  if (GetParam().server != Server::kSystems) ado.reset(new winhelp::AdoRegistration(GetParam().server == Server::kStandin));
+  if (ado && GetParam().server == Server::kStandin) ASSERT_TRUE(ado->ok());
+  TempResourceDir dir;
+  ASSERT_TRUE(GetParam().make(dir.Path()));
+  {
+    winhelp::MessageBoxWatcher watcher;
+    EXPECT_FALSE(OpenStore(dir.Path()));
+    EXPECT_EQ(watcher.Texts(), std::vector<std::string>{kConnectFailed});
+    EXPECT_FALSE(DbIsOpen());
+    EXPECT_FALSE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
+    EXPECT_FALSE(UpdateField(kProfileTable, "备注", kProfileKeyField, "张三", "x"));
+    EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "张三", "备注"), "0");
+    EXPECT_FALSE(ReadFieldChecked(kProfileTable, kProfileKeyField, "张三", "备注").ok);
+    EXPECT_EQ(watcher.Texts().size(), 1u) << "the operations showed a message";
+  }
+  CloseStore();
+  if (ado && GetParam().server == Server::kStandin) {
+    EXPECT_EQ(ado->LiveObjects(), 0);
+    for (const std::string& line : ado->Log()) {
+      EXPECT_EQ(line.find("Execute"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Recordset#1.Open"), std::string::npos) << line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OldProfileDatabases, AdoStoreOpenFailure, testing::ValuesIn(kUnusableSetups),
+                         [](const testing::TestParamInfo<UnusableSetup>& info) { return std::string(info.param.name); });
+
+TEST(AdoStoreEngines, SqliteFileBesideARegisteredAdoNeverTouchesAdo) {
+  ScopedCom com;
+  winhelp::AdoRegistration ado;
+  ASSERT_TRUE(ado.ok());
+  TempResourceDir dir;
+  ASSERT_TRUE(DbCreateProfileDatabase(dir.Path()));
+  const long created = ado.CreatedObjects();
+  winhelp::MessageBoxWatcher watcher;
+  ASSERT_TRUE(OpenStore(dir.Path()));
+  EXPECT_TRUE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
+  EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "张三", "备注"), "");
+  CloseStore();
+  EXPECT_EQ(ado.CreatedObjects(), created);
+  EXPECT_TRUE(watcher.Texts().empty());
+}
+
+}  // namespace

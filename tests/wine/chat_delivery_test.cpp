@@ -1,0 +1,371 @@
+// ChatDelivery in this process: the QuickInputWindow over a library of the test's own, a chat
+// window run by another thread (standing for the messenger), and a keyboard hook that sees every
+// key typed anywhere. Covers what a double-click types, and where, when there is nothing to deliver,
+// when the search list is older than the main list, and when the chat window cannot take the keys.
+#include "delivery/chat_delivery.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/program_state.h"
+#include "common/text_convert.h"
+#include "library/library_listing.h"
+#include "library/quick_input_window.h"
+#include "platform/clipboard.h"
+#include "platform/keyboard.h"
+#include "wine/key_recorder.h"
+#include "wine/library_fixture.h"
+#include "wine_helpers.h"
+
+namespace {
+
+using keyrec::KeyEvent;
+using library_test::TempLibrary;
+
+std::string TextOf(HWND window) {
+  char buffer[1024] = {};
+  SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+// The chat window's edit box opens the clipboard while it pastes: ask again for a while.
+bool OpenClipboardSoon() {
+  return winhelp::PumpUntil([] { return OpenClipboard(nullptr) != 0; }, 2000);
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboardSoon()) return text;
+  HANDLE block = GetClipboardData(CF_TEXT);
+  if (block) {
+    const char* data = static_cast<const char*>(GlobalLock(block));
+    if (data) text.assign(data, GlobalSize(block));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;  // the whole block, its zero byte included
+}
+
+std::string Block(const std::string& text) { return text + std::string(1, '\0'); }
+
+// The chat window: one edit box that takes the focus whenever the window is activated, as a
+// messenger's input box does; run by a thread of its own, as another program's window would be.
+LRESULT CALLBACK ChatProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+    SetFocus(GetDlgItem(window, 1));
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class ChatWindow {
+ public:
+  ChatWindow() {
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    WaitForSingleObject(ready_, 5000);
+  }
+  ~ChatWindow() {
+    if (IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_, 5000);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+  }
+  HWND window() const { return window_; }
+  HWND box() const { return GetDlgItem(window_, 1); }
+  void Close() {
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_, 5000);
+  }
+
+ private:
+  static DWORD WINAPI Run(void* self) {
+    ChatWindow* chat = static_cast<ChatWindow*>(self);
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = ChatProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "ChatDockDeliveryChatWindow";
+    RegisterClassA(&windowClass);  // a second registration fails harmlessly
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "chat", WS_OVERLAPPEDWINDOW, 20, 20, 300, 120, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 5, 5, 280, 24, window,
+                    reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    chat->window_ = window;
+    SetEvent(chat->ready_);
+    MSG message;
+    while (IsWindow(window) && GetMessageA(&message, nullptr, 0, 0) > 0) {
+      if (message.message == WM_CLOSE && message.hwnd == window) {
+        DestroyWindow(window);
+        break;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    return 0;
+  }
+  HANDLE ready_ = nullptr;
+  HANDLE thread_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+void SetTicked(QuickControl box, bool ticked) {
+  SendMessageA(QuickInputControl(box), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void SelectRow(HWND list, int row) {
+  LVITEMA item = {};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = 0;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  if (row < 0) return;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+// The row of `list` whose title cell is `title`; -1 when there is none.
+int RowTitled(HWND list, const std::string& title) {
+  const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    if (ListCellText(list, row, kColumnTitle) == title) return row;
+  }
+  return -1;
+}
+
+const std::vector<KeyEvent> kPasteKeys = {{VK_CONTROL, false}, {'V', false}, {'V', true}, {VK_CONTROL, true}};
+const std::vector<KeyEvent> kPasteAndSendKeys = {{VK_CONTROL, false}, {'V', false},      {'V', true},
+                                                 {VK_CONTROL, true},  {VK_RETURN, false}, {VK_RETURN, true}};
+
+// Left and right Ctrl arrive as VK_LCONTROL / VK_RCONTROL in the hook.
+std::vector<KeyEvent> Normalised(std::vector<KeyEvent> events) {
+  for (KeyEvent& event : events) {
+    if (event.virtualKey == VK_LCONTROL || event.virtualKey == VK_RCONTROL) event.virtualKey = VK_CONTROL;
+  }
+  return events;
+}
+
+class ChatDelivery : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(library_.ok());
+    ASSERT_TRUE(keys_.ok());
+    // Byte-wise in code page 936 the titles order 阿姨, 地址, 问候: serial numbers 1, 2, 3.
+    ASSERT_TRUE(library_.AddFile("文本\\阿姨.txt", GbkToUtf8("阿姨好")));
+    ASSERT_TRUE(library_.AddFile("文本\\地址.txt", GbkToUtf8("浙江省杭州市")));
+    ASSERT_TRUE(library_.AddFile("文本\\问候.txt", GbkToUtf8("您好，请问有什么可以帮您？")));
+    savedProfileWindow_ = g_state.profileWindow;
+    g_state.profileWindow = nullptr;  // no docking in these tests
+    quick_ = CreateQuickInputWindow(library_.resourceDir(), nullptr);
+    ASSERT_NE(quick_, nullptr);
+    ASSERT_NE(chat_.window(), nullptr);
+    g_state.currentChatWindow = chat_.window();
+    ASSERT_TRUE(BringToForeground(quick_, 3000));
+    ASSERT_TRUE(SetClipboardText("earlier"));
+    keys_.Clear();
+  }
+  void TearDown() override {
+    if (quick_ && IsWindow(quick_)) DestroyWindow(quick_);
+    g_state.currentChatWindow = nullptr;
+    g_state.profileWindow = savedProfileWindow_;
+  }
+
+  HWND MainList() const { return QuickInputControl(QuickControl::MainList); }
+  HWND SearchList() const { return QuickInputControl(QuickControl::SearchList); }
+  std::string TitleBox() const { return TextOf(QuickInputControl(QuickControl::TitleBox)); }
+  std::string ContentBox() const { return TextOf(QuickInputControl(QuickControl::ContentBox)); }
+  void TickBoth() {
+    SetTicked(QuickControl::Following, true);
+    SetTicked(QuickControl::DirectSend, true);
+  }
+
+  TempLibrary library_;
+  keyrec::KeyRecorder keys_;
+  ChatWindow chat_;
+  HWND quick_ = nullptr;
+  HWND savedProfileWindow_ = nullptr;
+};
+
+TEST_F(ChatDelivery, TextEntryIsPastedIntoTheChatAndSentWhenBothBoxesAreTicked) {
+  TickBoth();
+  SelectRow(MainList(), RowTitled(MainList(), "问候"));
+  MainListDoubleClick();
+  EXPECT_EQ(ClipboardText(), Block("您好，请问有什么可以帮您？"));
+  EXPECT_EQ(Normalised(keys_.events()), kPasteAndSendKeys);
+  EXPECT_EQ(GetForegroundWindow(), chat_.window());
+  EXPECT_EQ(TitleBox(), "问候");
+  EXPECT_EQ(ContentBox(), "您好，请问有什么可以帮您？");
+}
+
+TEST_F(ChatDelivery, WithoutDirectSendOnlyCtrlVIsTypedAndTheTextLandsInTheChatBox) {
+  SetTicked(QuickControl::Following, true);
+  SetTicked(QuickControl::DirectSend, false);
+  SelectRow(MainList(), RowTitled(MainList(), "地址"));
+  MainListDoubleClick();
+  EXPECT_EQ(Normalised(keys_.events()), kPasteKeys);
+  EXPECT_TRUE(winhelp::PumpUntil([&] { return TextOf(chat_.box()) == "浙江省杭州市"; })) << TextOf(chat_.box());
+}
+
+// A double-click that puts nothing on the clipboard types nothing, whatever the check boxes say:
+// a paste would send what the clipboard held before.
+struct NothingCase {
+  const char* name;
+  bool searchList;
+  bool emptyMainList;
+  bool rowWithoutSerial;
+};
+
+void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.name; }
+
+const NothingCase kNothingCases[] = {
+    {"MainListEmptyArea", false, false, false},
+    {"SearchListEmptyArea", true, false, false},
+    {"EmptyMainList", false, true, false},
+    {"MainListRowWithEmptyKey", false, false, true},
+};
+
+class DoubleClickDeliveringNothing : public ChatDelivery, public testing::WithParamInterface<NothingCase> {};
+
+TEST_P(DoubleClickDeliveringNothing, TypesNoKeyAndKeepsTheClipboard) {
+  TickBoth();
+  if (GetParam().emptyMainList) SendMessageA(MainList(), LVM_DELETEALLITEMS, 0, 0);
+  if (GetParam().rowWithoutSerial) {
+    InsertRowAtTop(MainList(), {"", "无序号", "文本", library_.PathOf("文本\\问候.txt")});
+    SelectRow(MainList(), RowTitled(MainList(), "无序号"));
+  } else {
+    SelectRow(GetParam().searchList ? SearchList() : MainList(), -1);
+  }
+  if (GetParam().searchList) {
+    SearchListDoubleClick();
+  } else {
+    MainListDoubleClick();
+  }
+  EXPECT_TRUE(keys_.events().empty());
+  EXPECT_EQ(ClipboardText(), Block("earlier"));
+  EXPECT_EQ(TextOf(chat_.box()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleClickDeliveringNothing, testing::ValuesIn(kNothingCases),
+                         [](const testing::TestParamInfo<NothingCase>& info) { return info.param.name; });
+
+// A search row made before the main list was refreshed: its serial number may now name another
+// entry, or none. The row delivers its own entry, or nothing once that entry's file is gone.
+struct StaleSearchCase {
+  const char* name;
+  const char* removed;  // file removed before the refresh ("" for none)
+  const char* added;    // file added before the refresh ("" for none)
+  bool delivered;
+};
+
+void PrintTo(const StaleSearchCase& c, std::ostream* os) { *os << c.name; }
+
+const StaleSearchCase kStaleSearchCases[] = {
+    // 阿姨 is 3 (the list numbers from the top, the last file first): with 八 added it is 4 and 3
+    // is 八; without 地址 the list ends at 2 and its top row is 问候.
+    {"SerialNowNamesAnotherEntry", "", "文本\\八.txt", true},
+    {"SerialNamesNoEntryAnyMore", "文本\\地址.txt", "", true},
+    {"EntryFileIsGone", "文本\\阿姨.txt", "", false},
+};
+
+class StaleSearchRow : public ChatDelivery, public testing::WithParamInterface<StaleSearchCase> {};
+
+TEST_P(StaleSearchRow, DeliversTheClickedRowsOwnEntryOrNothing) {
+  TickBoth();
+  const int row = RowTitled(MainList(), "阿姨");
+  ASSERT_GE(row, 0);
+  const LibraryRow found = {ListCellText(MainList(), row, kColumnSerial), "阿姨", "文本",
+                            ListCellText(MainList(), row, kColumnPath)};
+  InsertRowAtTop(SearchList(), found);
+  if (*GetParam().removed) ASSERT_TRUE(DeleteFileA(library_.PathOf(GetParam().removed).c_str()));
+  if (*GetParam().added) ASSERT_TRUE(library_.AddFile(GetParam().added, GbkToUtf8("另一条")));
+  RefreshMainList();
+  if (GetParam().delivered) {
+    // The serial number is the one the search copied; the main list now holds another row for it
+    // (or none), so only delivering by path gives the clicked entry.
+    const int same = RowTitled(MainList(), "阿姨");
+    ASSERT_GE(same, 0);
+    ASSERT_NE(ListCellText(MainList(), same, kColumnSerial), found.serial);
+  }
+  SelectRow(SearchList(), 0);
+  SearchListDoubleClick();
+  EXPECT_EQ(TitleBox(), "阿姨");
+  if (GetParam().delivered) {
+    EXPECT_EQ(ClipboardText(), Block("阿姨好"));
+    EXPECT_EQ(Normalised(keys_.events()), kPasteAndSendKeys);
+  } else {
+    EXPECT_EQ(ClipboardText(), Block("earlier"));
+    EXPECT_TRUE(keys_.events().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleSearchRow, testing::ValuesIn(kStaleSearchCases),
+                         [](const testing::TestParamInfo<StaleSearchCase>& info) { return info.param.name; });
+
+TEST_F(ChatDelivery, SearchListFillsTheContentBoxBeforeDelivering) {
+  TickBoth();
+  const int row = RowTitled(MainList(), "地址");
+  InsertRowAtTop(SearchList(), {ListCellText(MainList(), row, kColumnSerial), "地址", "文本",
+                                ListCellText(MainList(), row, kColumnPath)});
+  SelectRow(SearchList(), 0);
+  SearchListDoubleClick();
+  EXPECT_EQ(ContentBox(), "浙江省杭州市");
+  EXPECT_EQ(ClipboardText(), Block("浙江省杭州市"));
+}
+
+// Keys go to the chat window only: when there is none, it has closed, or it does not come to the
+// front (which Wine, letting any window take the front, does not stage), nothing is typed, but the entry is on the clipboard for pasting by hand.
+enum class ChatTarget { kNull, kClosed };
+
+struct TargetCase {
+  const char* name;
+  ChatTarget target;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
+const TargetCase kTargetCases[] = {
+    {"NoChatWindow", ChatTarget::kNull},
+    {"ChatWindowClosed", ChatTarget::kClosed},
+};
+
+class UnreachableChat : public ChatDelivery, public testing::WithParamInterface<TargetCase> {};
+
+TEST_P(UnreachableChat, TypesNothingButFillsTheClipboard) {
+  TickBoth();
+  switch (GetParam().target) {
+    case ChatTarget::kNull: g_state.currentChatWindow = nullptr; break;
+    case ChatTarget::kClosed: chat_.Close(); break;
+  }
+  SelectRow(MainList(), RowTitled(MainList(), "问候"));
+  MainListDoubleClick();
+  EXPECT_TRUE(keys_.events().empty());
+  EXPECT_EQ(ClipboardText(), Block("您好，请问有什么可以帮您？"));
+  EXPECT_EQ(ContentBox(), "您好，请问有什么可以帮您？");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreachableChat, testing::ValuesIn(kTargetCases),
+                         [](const testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
+
+TEST_F(ChatDelivery, FollowingUntickedTypesNothingEvenWithDirectSend) {
+  SetTicked(QuickControl::Following, false);
+  SetTicked(QuickControl::DirectSend, true);
+  SelectRow(MainList(), RowTitled(MainList(), "问候"));
+  MainListDoubleClick();
+  EXPECT_TRUE(keys_.events().empty());
+  EXPECT_EQ(ClipboardText(), Block("您好，请问有什么可以帮您？"));
+}
+
+TEST(LibraryText, EndsAtTheFirstZeroByteAndIsConvertedFromUtf8) {
+  TempLibrary library;
+  ASSERT_TRUE(library.AddFile("文本\\a.txt", GbkToUtf8("前半") + std::string(1, '\0') + GbkToUtf8("后半")));
+  EXPECT_EQ(ReadLibraryText(library.PathOf("文本\\a.txt")), "前半");
+  EXPECT_EQ(ReadLibraryText(library.PathOf("文本\\missing.txt")), "");
+  EXPECT_EQ(ReadLibraryText(""), "");
+}
+
+}  // namespace
