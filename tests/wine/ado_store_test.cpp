@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -258,7 +259,7 @@ TEST_F(AdoStoreTest, CallsFollowAdoRulesFromOpenToClose) {
   CloseStore();
   const std::string connection = "VT_BSTR \"Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + path_ + "\"";
   const std::string select = "VT_BSTR \"select * from 用户画像 where 绝对识别值='";
-  const std::string openTail = "', VT_DISPATCH Connection#1, VT_I4 3, VT_I4 3, VT_I4 1)";
+  const std::string openTail = ", VT_DISPATCH Connection#1, VT_I4 3, VT_I4 3, VT_I4 1)";
   const std::vector<std::string> expected = {
       "Connection#1 created",
       "Recordset#1 created",
@@ -357,7 +358,10 @@ TEST_P(AdoStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailing) {
   ScopedCom com;
   std::unique_ptr<winhelp::AdoRegistration> ado;
   if (GetParam().server != Server::kSystems) ado.reset(new winhelp::AdoRegistration(GetParam().server == Server::kStandin));
-  if (ado && GetParam().server == Server::kStandin) ASSERT_TRUE(ado->ok());
+  if (ado && GetParam().server == Server::kStandin) {
+    ASSERT_TRUE(ado->ok());
+    ado->ClearLog();
+  }
   TempResourceDir dir;
   ASSERT_TRUE(GetParam().make(dir.Path()));
   {
@@ -398,6 +402,133 @@ TEST(AdoStoreEngines, SqliteFileBesideARegisteredAdoNeverTouchesAdo) {
   CloseStore();
   EXPECT_EQ(ado.CreatedObjects(), created);
   EXPECT_TRUE(watcher.Texts().empty());
+}
+
+// ---- MoveProfiles.exe --------------------------------------------------------------------------
+
+struct ToolRun {
+  bool finished = false;
+  DWORD exitCode = 0;
+  std::string output;
+};
+
+ToolRun RunMoveProfiles(const std::wstring& arguments) {
+  ToolRun run;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE readRaw = nullptr;
+  HANDLE writeRaw = nullptr;
+  if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return run;
+  ScopedHandle readEnd(readRaw);
+  ScopedHandle writeEnd(writeRaw);
+  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+  std::wstring commandLine = L"\"" + winhelp::BinFolder() + L"\\MoveProfiles.exe\"" + arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd.get();
+  startup.hStdError = writeEnd.get();
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                      &process)) {
+    return run;
+  }
+  ScopedHandle processHandle(process.hProcess);
+  ScopedHandle threadHandle(process.hThread);
+  writeEnd.reset();
+  run.finished = WaitForSingleObject(processHandle.get(), 60000) == WAIT_OBJECT_0;
+  if (!run.finished) {
+    TerminateProcess(processHandle.get(), 1);
+    return run;
+  }
+  GetExitCodeProcess(processHandle.get(), &run.exitCode);
+  char buffer[512];
+  DWORD read = 0;
+  while (ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
+  return run;
+}
+
+std::wstring Quoted(const std::string& path) { return L" \"" + GbkToWide(path) + L"\""; }
+bool Exists(const std::string& path) { return GetFileAttributesW(GbkToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Profiles of an earlier installation, in the stand-in's twin of the Jet file.
+const Row kOldProfiles[] = {
+    {"0123456789abcdef0123456789abcdef", "老客户", "张三", "13800138000", "2019-05-01 10:00\r\n问发货时间\r\n"},
+    {"O'Brien 的群", "引号 ' 和 '' 两个", "O'Brien", "", ""},
+    {"只有钥匙", "", "", "", ""},
+    {"\x81\x5C", "乗", "x', 姓名 ='y", "139", std::string(9000, 'x')},
+};
+
+class MoveProfilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ado_.ok());
+    ASSERT_TRUE(MakeStandinJetDatabase(source_));
+    ASSERT_TRUE(DbOpen(source_ + ".standin"));  // the twin is a SQLite file
+    for (const Row& row : kOldProfiles) ASSERT_NO_FATAL_FAILURE(Store(row));
+    DbClose();
+  }
+  void TearDown() override { DbClose(); }
+
+  ScopedCom com_;
+  winhelp::AdoRegistration ado_;
+  TempResourceDir dir_;
+  const std::string source_ = dir_.Path("用户画像.mdb");
+  const std::string target_ = dir_.Path("新画像.db");
+};
+
+TEST_F(MoveProfilesTest, EveryProfileArrivesInANewSqliteDatabaseTheStoreOpens) {
+  const ToolRun run = RunMoveProfiles(Quoted(source_) + Quoted(target_));
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u) << run.output;
+  EXPECT_EQ(run.output, "MoveProfiles: 4 profiles moved\r\n");
+  winhelp::MessageBoxWatcher watcher;
+  ASSERT_TRUE(OpenStore(target_));
+  EXPECT_EQ(RowCount(), "4");
+  for (const Row& row : kOldProfiles) EXPECT_EQ(Load(row.key), row);
+  EXPECT_FALSE(Insert(kOldProfiles[0].key));
+  CloseStore();
+  EXPECT_TRUE(watcher.Texts().empty());
+  EXPECT_EQ(ado_.LiveObjects(), 0);
+}
+
+TEST_F(MoveProfilesTest, FailuresLeaveNoTargetAndNothingChanged) {
+  struct Case {
+    const char* what;
+    std::wstring arguments;
+    bool targetExistsAfter;
+  };
+  ASSERT_TRUE(DbCreateProfileDatabase(dir_.Path("已有.db")));
+  ASSERT_TRUE(WriteBytes(dir_.Path("文本.mdb"), "not a database\r\n"));
+  const Case cases[] = {
+      {"existing target", Quoted(source_) + Quoted(dir_.Path("已有.db")), true},
+      {"source neither SQLite nor Jet", Quoted(dir_.Path("文本.mdb")) + Quoted(target_), false},
+      {"missing source", Quoted(dir_.Path("没有.mdb")) + Quoted(target_), false},
+      {"target folder missing", Quoted(source_) + Quoted(dir_.Path("没有的文件夹\\新.db")), false},
+      {"one argument", Quoted(source_), false},
+      {"empty target", Quoted(source_) + L" \"\"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = RunMoveProfiles(c.arguments);
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0u);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_FALSE(Exists(target_));
+  }
+  ASSERT_TRUE(DbOpen(dir_.Path("已有.db")));
+  EXPECT_EQ(RowCount(), "0");
+}
+
+TEST(MoveProfiles, WithoutAnAdoServerNothingIsCreated) {
+  ScopedCom com;
+  TempResourceDir dir;
+  ASSERT_TRUE(MakeStandinJetDatabase(dir.Path()));
+  winhelp::AdoRegistration unserved(false);
+  const ToolRun run = RunMoveProfiles(Quoted(dir.Path()) + Quoted(dir.Path("新画像.db")));
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 1u) << run.output;
+  EXPECT_FALSE(Exists(dir.Path("新画像.db")));
 }
 
 }  // namespace

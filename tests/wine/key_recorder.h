@@ -13,6 +13,7 @@ namespace keyrec {
 struct KeyEvent {
   DWORD virtualKey;
   bool up;
+  LONGLONG counter = 0;  // QueryPerformanceCounter when the hook saw it
 };
 
 inline bool operator==(const KeyEvent& a, const KeyEvent& b) { return a.virtualKey == b.virtualKey && a.up == b.up; }
@@ -49,8 +50,10 @@ class KeyRecorder {
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && instance_) {
       const KBDLLHOOKSTRUCT* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+      LARGE_INTEGER now;
+      QueryPerformanceCounter(&now);
       std::lock_guard<std::mutex> lock(instance_->mutex_);
-      instance_->events_.push_back({key->vkCode, wParam == WM_KEYUP || wParam == WM_SYSKEYUP});
+      instance_->events_.push_back({key->vkCode, wParam == WM_KEYUP || wParam == WM_SYSKEYUP, now.QuadPart});
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
