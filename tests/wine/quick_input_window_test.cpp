@@ -725,9 +725,9 @@ TEST_F(QuickInputTest, DestroyingTheWindowEndsTheProgramOnceEvenWhileASearchRuns
   for (int i = 0; i < 3000; ++i) ASSERT_TRUE(library_.AddFile("文本\\k" + std::to_string(i) + ".txt"));
   Open();
   SetWindowTextA(C(QuickControl::SearchBox), "k");
-  HWND searchList = C(QuickControl::SearchList);
-  ASSERT_TRUE(WaitFor([searchList] { return SendMessageA(searchList, LVM_GETITEMCOUNT, 0, 0) > 0; }));
-  ASSERT_EQ(g_state.searchRunning, 1);  // still running
+  // No message has been handled since the keyword changed, so the worker cannot have reported
+  // its end yet: the window goes while the search runs.
+  ASSERT_EQ(g_state.searchRunning, 1);
   HANDLE worker = g_state.searchThread;
   DestroyWindow(window_);
   EXPECT_EQ(g_destroyedCalls, 1);
