@@ -25,54 +25,7 @@ namespace {
 
 using fixtures::Bgra;
 
-// A list view of another process, read through memory of that process.
-class RemoteList {
- public:
-  RemoteList(HWND list, DWORD processId) : list_(list) {
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-    if (process_) memory_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  }
-  ~RemoteList() {
-    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  int Count() const { return static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); }
-  std::string Cell(int row, int column) const {
-    char* remoteText = static_cast<char*>(memory_) + 1024;
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = remoteText;
-    item.cchTextMax = 2048;
-    if (!WriteProcessMemory(process_, memory_, &item, sizeof item, nullptr)) return std::string();
-    const LRESULT length = SendMessageA(list_, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory_));
-    std::string text(2048, '\0');
-    if (length <= 0 || !ReadProcessMemory(process_, remoteText, &text[0], text.size(), nullptr)) return std::string();
-    return text.substr(0, text.find('\0'));
-  }
-  int RowTitled(const std::string& title) const {
-    for (int row = 0; row < Count(); ++row) {
-      if (Cell(row, 1) == title) return row;
-    }
-    return -1;
-  }
-  // The middle of the row's label cell, in screen coordinates.
-  POINT RowCentre(int row) const {
-    RECT rect = {};
-    rect.left = LVIR_LABEL;
-    POINT centre = {-1, -1};
-    if (!WriteProcessMemory(process_, memory_, &rect, sizeof rect, nullptr)) return centre;
-    if (!SendMessageA(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory_))) return centre;
-    if (!ReadProcessMemory(process_, memory_, &rect, sizeof rect, nullptr)) return centre;
-    centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ClientToScreen(list_, &centre);
-    return centre;
-  }
-
- private:
-  HWND list_;
-  HANDLE process_ = nullptr;
-  void* memory_ = nullptr;
-};
+using e2e::RemoteList;
 
 void DoubleClickAt(POINT point) {
   e2e::MovePointer(point.x, point.y);

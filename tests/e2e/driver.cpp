@@ -1,5 +1,6 @@
 #include "e2e/driver.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include "app/profile_controls.h"
@@ -278,6 +279,71 @@ bool Responds(HWND window) {
   DWORD_PTR result = 0;
   return window != nullptr && IsWindow(window) &&
          SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result);
+}
+
+RemoteList::RemoteList(HWND list, DWORD processId) : list_(list) {
+  process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (process_) memory_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+RemoteList::~RemoteList() {
+  if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+  if (process_) CloseHandle(process_);
+}
+
+int RemoteList::Count() const {
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutA(list_, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &count)) return -1;
+  return static_cast<int>(count);
+}
+
+std::string RemoteList::Cell(int row, int column) const {
+  if (!memory_) return std::string();
+  // The item at the start of the block, its text buffer behind it.
+  char* remoteText = static_cast<char*>(memory_) + 1024;
+  LVITEMA item = {};
+  item.iSubItem = column;
+  item.pszText = remoteText;
+  item.cchTextMax = 2048;
+  if (!WriteProcessMemory(process_, memory_, &item, sizeof item, nullptr)) return std::string();
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(list_, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory_),
+                           SMTO_ABORTIFHUNG, kMessageTimeoutMs, &length) ||
+      length == 0) {
+    return std::string();
+  }
+  std::string text(2048, '\0');
+  if (!ReadProcessMemory(process_, remoteText, &text[0], text.size(), nullptr)) return std::string();
+  return text.substr(0, text.find('\0'));
+}
+
+int RemoteList::RowTitled(const std::string& title) const {
+  for (int row = 0, rows = Count(); row < rows; ++row) {
+    if (Cell(row, 1) == title) return row;
+  }
+  return -1;
+}
+
+std::string RemoteList::KindOfTitle(const std::string& title) const {
+  const int row = RowTitled(title);
+  return row < 0 ? std::string() : Cell(row, 2);
+}
+
+POINT RemoteList::RowCentre(int row) const {
+  RECT rect = {};
+  rect.left = LVIR_LABEL;
+  POINT centre = {-1, -1};
+  if (!memory_ || !WriteProcessMemory(process_, memory_, &rect, sizeof rect, nullptr)) return centre;
+  DWORD_PTR found = 0;
+  if (!SendMessageTimeoutA(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory_),
+                           SMTO_ABORTIFHUNG, kMessageTimeoutMs, &found) ||
+      !found) {
+    return centre;
+  }
+  if (!ReadProcessMemory(process_, memory_, &rect, sizeof rect, nullptr)) return centre;
+  centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  ClientToScreen(list_, &centre);
+  return centre;
 }
 
 std::vector<HWND> MessageBoxes(DWORD processId) { return TopLevelWindows(processId, "#32770", "信息："); }

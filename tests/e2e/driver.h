@@ -99,6 +99,32 @@ bool WriteText(HWND window, const std::string& text);
 // Whether the window's thread still answers messages.
 bool Responds(HWND window);
 
+// A list view of another process, read through memory of that process; every message has a
+// timeout against a hung target.
+class RemoteList {
+ public:
+  RemoteList(HWND list, DWORD processId);
+  ~RemoteList();
+  RemoteList(const RemoteList&) = delete;
+  RemoteList& operator=(const RemoteList&) = delete;
+
+  // The number of rows; -1 when the list does not answer.
+  int Count() const;
+  // The text of a cell; empty when there is none or it cannot be read.
+  std::string Cell(int row, int column) const;
+  // The first row whose title column (1) is `title`; -1 when there is none.
+  int RowTitled(const std::string& title) const;
+  // The kind column (2) of the row titled `title`; empty when there is none.
+  std::string KindOfTitle(const std::string& title) const;
+  // The middle of the row's label cell, in screen coordinates; {-1, -1} when unknown.
+  POINT RowCentre(int row) const;
+
+ private:
+  HWND list_;
+  HANDLE process_ = nullptr;
+  void* memory_ = nullptr;
+};
+
 // Message boxes of a process (caption "信息：").
 std::vector<HWND> MessageBoxes(DWORD processId);
 HWND WaitForMessageBox(DWORD processId, DWORD timeoutMs = 10000);

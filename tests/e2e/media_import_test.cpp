@@ -28,56 +28,7 @@ constexpr UINT kSendTimeoutMs = 5000;
 constexpr int kFileNameCombo = 0x47c;
 constexpr int kFileNameEdit = 0x480;
 
-// The main list of the QuickInputWindow, read through memory of ChatDock's process.
-class RemoteList {
- public:
-  RemoteList(HWND list, DWORD processId) : list_(list) {
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-    if (process_) memory_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  }
-  ~RemoteList() {
-    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  RemoteList(const RemoteList&) = delete;
-  RemoteList& operator=(const RemoteList&) = delete;
-
-  int Count() const {
-    DWORD_PTR count = 0;
-    if (!SendMessageTimeoutA(list_, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count)) return -1;
-    return static_cast<int>(count);
-  }
-  std::string Cell(int row, int column) const {
-    if (!memory_) return std::string();
-    char* remoteText = static_cast<char*>(memory_) + 1024;
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = remoteText;
-    item.cchTextMax = 2048;
-    if (!WriteProcessMemory(process_, memory_, &item, sizeof item, nullptr)) return std::string();
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(list_, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory_),
-                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &length) ||
-        length == 0) {
-      return std::string();
-    }
-    std::string text(2048, '\0');
-    if (!ReadProcessMemory(process_, remoteText, &text[0], text.size(), nullptr)) return std::string();
-    return text.substr(0, text.find('\0'));
-  }
-  // The kind column of the row whose title column is `title`; empty when there is none.
-  std::string KindOfTitle(const std::string& title) const {
-    for (int row = 0, rows = Count(); row < rows; ++row) {
-      if (Cell(row, 1) == title) return Cell(row, 2);
-    }
-    return std::string();
-  }
-
- private:
-  HWND list_;
-  HANDLE process_ = nullptr;
-  void* memory_ = nullptr;
-};
+using e2e::RemoteList;
 
 // The current directory of another process, from its process parameters (32-bit layout: the
 // parameters at PEB + 0x10, the directory's UNICODE_STRING at parameters + 0x24).

@@ -18,70 +18,30 @@
 #include "platform/database.h"
 #include "platform/scoped.h"
 #include "store/profile_store.h"
+#include "store_fixture.h"
 
 namespace {
 
-const char kConnectFailed[] = "连接数据库失败！";
-const char* const kFields[] = {"备注", "姓名", "手机", "记录"};
-const char kMissingArgument[] = "VT_ERROR 0x80020004";
+using store_test::Exists;
+using store_test::Insert;
+using store_test::JetFileBytes;
+using store_test::kConnectFailed;
+using store_test::kFields;
+using store_test::Load;
+using store_test::Read;
+using store_test::Row;
+using store_test::RowCount;
+using store_test::Store;
+using store_test::Update;
+using store_test::WriteBytes;
 
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  ScopedFind find(FindFirstFileW((path + L"\\*").c_str(), &found));
-  if (find) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find.get(), &found));
-  }
-  find.reset();
-  RemoveDirectoryW(path.c_str());
-}
-
-// A fresh folder "<temp>\旧画像 <pid>-<n>\资源", removed with everything in it at the end.
-class TempResourceDir {
+// Its folder is named apart from the other store tests' ones.
+class TempResourceDir : public store_test::TempResourceDir {
  public:
-  TempResourceDir() {
-    static int counter = 0;
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    top_ = std::wstring(temp) + GbkToWide("旧画像 ") + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++counter);
-    RemoveTree(top_);
-    CreateDirectoryW(top_.c_str(), nullptr);
-    CreateDirectoryW((top_ + GbkToWide("\\资源")).c_str(), nullptr);
-  }
-  ~TempResourceDir() { RemoveTree(top_); }
-  TempResourceDir(const TempResourceDir&) = delete;
-  TempResourceDir& operator=(const TempResourceDir&) = delete;
-  std::string Path(const std::string& name = "用户画像.mdb") const { return WideToGbk(top_) + "\\资源\\" + name; }
-
- private:
-  std::wstring top_;
+  TempResourceDir() : store_test::TempResourceDir("旧画像") {}
 };
 
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD written = 0;
-  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
-
-// The first page of a Jet 4.0 database, as an earlier installation left it.
-std::string JetFileBytes() {
-  std::string bytes(4096, '\0');
-  const char header[] = "\x00\x01\x00\x00Standard Jet DB";
-  bytes.replace(0, sizeof header - 1, header, sizeof header - 1);
-  bytes[0x14] = '\x01';
-  return bytes;
-}
+const char kMissingArgument[] = "VT_ERROR 0x80020004";
 
 // A Jet file at `path` whose rows the stand-in keeps in "<path>.standin".
 bool MakeStandinJetDatabase(const std::string& path) {
@@ -118,40 +78,10 @@ std::vector<std::string> Renumbered(const std::vector<std::string>& log) {
   return out;
 }
 
-struct Row {
-  std::string key, remark, name, mobile, log;
-};
-bool operator==(const Row& a, const Row& b) {
-  return a.key == b.key && a.remark == b.remark && a.name == b.name && a.mobile == b.mobile && a.log == b.log;
-}
-std::ostream& operator<<(std::ostream& os, const Row& r) {
-  return os << "{" << r.key << " | " << r.remark << " | " << r.name << " | " << r.mobile << " | " << r.log.size()
-            << " bytes of log}";
-}
-
 const Row kNeighbours[] = {
     {"0123456789abcdef0123456789abcdef", "老客户", "张三", "13800138000", "2024-05-01 10:00\r\n问发货时间\r\n"},
     {"李四", "O'Brien 的朋友", "李四", "139", "x"},
 };
-
-std::string Read(const std::string& key, const std::string& field) {
-  return ReadField(kProfileTable, kProfileKeyField, key, field);
-}
-bool Update(const std::string& key, const std::string& field, const std::string& value) {
-  return UpdateField(kProfileTable, field, kProfileKeyField, key, value);
-}
-bool Insert(const std::string& key) { return InsertKey(kProfileTable, kProfileKeyField, key); }
-void Store(const Row& row) {
-  ASSERT_TRUE(Insert(row.key)) << row.key;
-  ASSERT_TRUE(Update(row.key, "备注", row.remark));
-  ASSERT_TRUE(Update(row.key, "姓名", row.name));
-  ASSERT_TRUE(Update(row.key, "手机", row.mobile));
-  ASSERT_TRUE(Update(row.key, "记录", row.log));
-}
-Row Load(const std::string& key) {
-  return {Read(key, kProfileKeyField), Read(key, "备注"), Read(key, "姓名"), Read(key, "手机"), Read(key, "记录")};
-}
-std::string RowCount() { return DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value; }
 
 class AdoStoreTest : public testing::Test {
  protected:
@@ -449,7 +379,6 @@ ToolRun RunMoveProfiles(const std::wstring& arguments) {
 }
 
 std::wstring Quoted(const std::string& path) { return L" \"" + GbkToWide(path) + L"\""; }
-bool Exists(const std::string& path) { return GetFileAttributesW(GbkToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Profiles of an earlier installation, in the stand-in's twin of the Jet file.
 const Row kOldProfiles[] = {

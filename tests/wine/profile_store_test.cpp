@@ -7,69 +7,33 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <atomic>
-#include <chrono>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/text_convert.h"
+#include "message_box_watcher.h"
 #include "platform/database.h"
 #include "platform/scoped.h"
+#include "store_fixture.h"
 
 namespace {
 
-const char kConnectFailed[] = "连接数据库失败！";
-const char* const kFields[] = {"备注", "姓名", "手机", "记录"};
+using store_test::Exists;
+using store_test::Insert;
+using store_test::JetFileBytes;
+using store_test::kConnectFailed;
+using store_test::kFields;
+using store_test::Load;
+using store_test::Read;
+using store_test::Row;
+using store_test::RowCount;
+using store_test::Store;
+using store_test::TempResourceDir;
+using store_test::Update;
+using store_test::WriteBytes;
 
 // ---- files -------------------------------------------------------------------------------------
-
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  ScopedFind find(FindFirstFileW((path + L"\\*").c_str(), &found));
-  if (find) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find.get(), &found));
-  }
-  find.reset();
-  RemoveDirectoryW(path.c_str());
-}
-
-// A fresh folder "<temp>\画像测试 <pid>-<n>\资源", removed with everything in it at the end.
-class TempResourceDir {
- public:
-  TempResourceDir() {
-    static int counter = 0;
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    top_ = std::wstring(temp) + GbkToWide("画像测试 ") + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++counter);
-    RemoveTree(top_);
-    CreateDirectoryW(top_.c_str(), nullptr);
-    CreateDirectoryW((top_ + GbkToWide("\\资源")).c_str(), nullptr);
-  }
-  ~TempResourceDir() { RemoveTree(top_); }
-  TempResourceDir(const TempResourceDir&) = delete;
-  TempResourceDir& operator=(const TempResourceDir&) = delete;
-
-  std::string Path(const std::string& name = "用户画像.mdb") const { return WideToGbk(top_) + "\\资源\\" + name; }
-
- private:
-  std::wstring top_;
-};
-
-bool Exists(const std::string& path) { return GetFileAttributesW(GbkToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(GbkToWide(path).c_str());
@@ -90,14 +54,6 @@ std::vector<std::string> NamesBeside(const std::string& path) {
   return names;
 }
 
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD written = 0;
-  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
-
 std::string ReadBytes(const std::string& path) {
   ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -109,107 +65,10 @@ std::string ReadBytes(const std::string& path) {
   return bytes;
 }
 
-// The first page of a Jet 4.0 database, as an earlier installation left it.
-std::string JetFileBytes() {
-  std::string bytes(4096, '\0');
-  const char header[] = "\x00\x01\x00\x00Standard Jet DB";
-  bytes.replace(0, sizeof header - 1, header, sizeof header - 1);
-  bytes[0x14] = '\x01';  // Jet 4
-  return bytes;
-}
-
-// ---- message boxes -----------------------------------------------------------------------------
-
-// Finds this process's message boxes (caption "信息："), notes their text and presses OK, so a
-// test can count the boxes that a call shows while the call waits for them.
-class MessageBoxWatcher {
- public:
-  MessageBoxWatcher() : thread_([this] { Run(); }) {}
-  ~MessageBoxWatcher() {
-    stop_ = true;
-    thread_.join();
-  }
-  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
-  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
-
-  std::vector<std::string> Texts() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return texts_;
-  }
-
- private:
-  struct Search {
-    std::vector<HWND> boxes;
-  };
-
-  static BOOL CALLBACK CollectBox(HWND window, LPARAM param) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    char className[64] = {};
-    char caption[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    GetWindowTextA(window, caption, sizeof caption);
-    if (pid == GetCurrentProcessId() && std::string(className) == "#32770" && std::string(caption) == "信息：" &&
-        IsWindowVisible(window)) {
-      reinterpret_cast<Search*>(param)->boxes.push_back(window);
-    }
-    return TRUE;
-  }
-
-  static BOOL CALLBACK FindText(HWND child, LPARAM param) {
-    char className[64] = {};
-    char text[256] = {};
-    GetClassNameA(child, className, sizeof className);
-    GetWindowTextA(child, text, sizeof text);
-    if (lstrcmpiA(className, "Static") == 0 && text[0] != '\0') {
-      *reinterpret_cast<std::string*>(param) = text;
-      return FALSE;
-    }
-    return TRUE;
-  }
-
-  void Run() {
-    while (!stop_) {
-      Search search;
-      EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&search));
-      for (HWND box : search.boxes) {
-        std::string text;
-        EnumChildWindows(box, FindText, reinterpret_cast<LPARAM>(&text));
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          texts_.push_back(text);
-        }
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        // Counted once: wait for this box to go before looking again.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (IsWindow(box) && std::chrono::steady_clock::now() < deadline) Sleep(5);
-      }
-      Sleep(10);
-    }
-  }
-
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<std::string> texts_;
-  std::thread thread_;
-};
-
 // ---- the store ---------------------------------------------------------------------------------
 
 std::vector<std::string> g_seenStatements;
 void NoteStatement(const std::string& statement) { g_seenStatements.push_back(statement); }
-
-struct Row {
-  std::string key, remark, name, mobile, log;
-};
-
-bool operator==(const Row& a, const Row& b) {
-  return a.key == b.key && a.remark == b.remark && a.name == b.name && a.mobile == b.mobile && a.log == b.log;
-}
-std::ostream& operator<<(std::ostream& os, const Row& r) {
-  return os << "{" << r.key << " | " << r.remark << " | " << r.name << " | " << r.mobile << " | " << r.log.size()
-            << " bytes of log}";
-}
 
 // Rows that every hostile statement must leave alone.
 const Row kNeighbours[] = {
@@ -230,32 +89,11 @@ class ProfileStoreTest : public testing::Test {
     EXPECT_TRUE(watcher_.Texts().empty()) << "a message box came up";
   }
 
-  static std::string Read(const std::string& key, const std::string& field) {
-    return ReadField(kProfileTable, kProfileKeyField, key, field);
-  }
-  static bool Update(const std::string& key, const std::string& field, const std::string& value) {
-    return UpdateField(kProfileTable, field, kProfileKeyField, key, value);
-  }
-  static bool Insert(const std::string& key) { return InsertKey(kProfileTable, kProfileKeyField, key); }
-
-  static void Store(const Row& row) {
-    ASSERT_TRUE(Insert(row.key)) << row.key;
-    ASSERT_TRUE(Update(row.key, "备注", row.remark));
-    ASSERT_TRUE(Update(row.key, "姓名", row.name));
-    ASSERT_TRUE(Update(row.key, "手机", row.mobile));
-    ASSERT_TRUE(Update(row.key, "记录", row.log));
-  }
-  static Row Load(const std::string& key) {
-    return {Read(key, kProfileKeyField), Read(key, "备注"), Read(key, "姓名"), Read(key, "手机"), Read(key, "记录")};
-  }
   static void StoreNeighbours() {
     for (const Row& row : kNeighbours) Store(row);
   }
-  static std::string RowCount() {
-    return DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value;
-  }
 
-  MessageBoxWatcher watcher_;
+  winhelp::MessageBoxWatcher watcher_;
   TempResourceDir dir_;
   const std::string path_ = dir_.Path();
 };
@@ -485,7 +323,7 @@ TEST_P(ProfileStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailin
     ASSERT_TRUE(holder);
   }
   {
-    MessageBoxWatcher watcher;
+    winhelp::MessageBoxWatcher watcher;
     EXPECT_FALSE(OpenStore(path));
     EXPECT_EQ(watcher.Texts(), std::vector<std::string>{kConnectFailed});
     EXPECT_FALSE(DbIsOpen());
@@ -507,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(ProfileDatabaseFiles, ProfileStoreOpenFailure, testing:
 TEST(ProfileStoreOpen, FailedOpenDropsAnEarlierConnection) {
   TempResourceDir dir;
   ASSERT_TRUE(DbCreateProfileDatabase(dir.Path()));
-  MessageBoxWatcher watcher;
+  winhelp::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(dir.Path()));
   EXPECT_TRUE(watcher.Texts().empty());
   EXPECT_FALSE(OpenStore(dir.Path("没有.mdb")));
@@ -582,7 +420,7 @@ TEST(ProfileDbTool, CreatesAnEmptyProfileDatabaseTheStoreOpens) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(NamesBeside(dir.Path()), std::vector<std::string>{"用户画像.mdb"});
 
-  MessageBoxWatcher watcher;
+  winhelp::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(dir.Path()));
   EXPECT_EQ(DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value, "0");
   EXPECT_TRUE(InsertKey(kProfileTable, kProfileKeyField, "张三"));

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "common/app_dir.h"
 #include "common/message_pump.h"
 #include "common/program_state.h"
+#include "message_box_watcher.h"
 #include "platform/database.h"
 #include "store/profile_store.h"
 
@@ -66,87 +66,6 @@ class TempFolder {
 
  private:
   std::string path_;
-};
-
-// Answers the message boxes ("信息：") of this process from a second thread while the GUI thread
-// sits in their modal loops; keeps their texts and whether the ProfileWindow was visible then.
-class MessageBoxWatcher {
- public:
-  MessageBoxWatcher()
-      : stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
-  ~MessageBoxWatcher() {
-    SetEvent(stop_);
-    // The watcher may be reading a text from a window of this thread: keep answering sent
-    // messages until it has ended.
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (MsgWaitForMultipleObjects(1, &thread_, FALSE, 10, QS_SENDMESSAGE) != WAIT_OBJECT_0 &&
-           GetTickCount64() < deadline) {
-      MSG msg;
-      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    CloseHandle(thread_);
-    CloseHandle(stop_);
-  }
-  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
-  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
-
-  std::vector<std::string> texts() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return texts_;
-  }
-  bool profileWindowWasVisible() const { return profileWindowVisible_; }
-
- private:
-  struct Search {
-    std::vector<HWND> boxes;
-  };
-
-  static BOOL CALLBACK Collect(HWND window, LPARAM param) {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId != GetCurrentProcessId()) return TRUE;
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
-    // Only a dialog's caption is asked for: the other windows' threads may be busy.
-    char caption[64] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) == "信息：") reinterpret_cast<Search*>(param)->boxes.push_back(window);
-    return TRUE;
-  }
-
-  static DWORD WINAPI Run(void* self) {
-    static_cast<MessageBoxWatcher*>(self)->Watch();
-    return 0;
-  }
-
-  void Watch() {
-    std::vector<HWND> answered;
-    while (WaitForSingleObject(stop_, 10) == WAIT_TIMEOUT) {
-      Search search;
-      EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
-      for (HWND box : search.boxes) {
-        bool seen = false;
-        for (HWND old : answered) seen = seen || old == box;
-        if (seen) continue;
-        answered.push_back(box);
-        char text[256] = {};
-        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message text of a message box
-        if (g_state.profileWindow != nullptr && IsWindowVisible(g_state.profileWindow)) profileWindowVisible_ = true;
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          texts_.push_back(text);
-        }
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-      }
-    }
-  }
-
-  HANDLE stop_;
-  std::mutex mutex_;
-  std::vector<std::string> texts_;
-  std::atomic<bool> profileWindowVisible_{false};
-  HANDLE thread_;
 };
 
 std::vector<std::string> g_statements;
@@ -237,10 +156,14 @@ class ProfileWindowTest : public testing::Test {
     {
       // The creation handler opens the store beside the test program, where there is none
       // unless someone put one there: its message is answered and the test's store used instead.
-      MessageBoxWatcher watcher;
+      // Whether the ProfileWindow was on show while a box was up.
+      std::atomic<bool> visibleDuringBox{false};
+      winhelp::MessageBoxWatcher watcher([&visibleDuringBox](HWND) {
+        if (g_state.profileWindow != nullptr && IsWindowVisible(g_state.profileWindow)) visibleDuringBox = true;
+      });
       window_ = CreateProfileWindow(GetModuleHandleA(nullptr), CountDestruction);
-      messages_ = watcher.texts();
-      windowVisibleDuringMessage_ = watcher.profileWindowWasVisible();
+      messages_ = watcher.Texts();
+      windowVisibleDuringMessage_ = visibleDuringBox;
     }
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(OpenStore(databasePath_));

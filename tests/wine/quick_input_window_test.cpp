@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "common/message_pump.h"
 #include "common/program_state.h"
 #include "library/search_rules.h"
+#include "message_box_watcher.h"
 #include "wine/library_fixture.h"
 
 namespace {
@@ -29,7 +29,6 @@ using library_test::TempLibrary;
 using library_test::Titles;
 using library_test::WaitFor;
 
-constexpr char kMessageCaption[] = "信息：";
 constexpr char kMissingInput[] = "请填写要保存的标题和内容";
 constexpr char kOverwriteQuestion[] = "保存的标题已存在，是否覆盖？";
 
@@ -64,56 +63,8 @@ int ThreadCount() {
   return count;
 }
 
-// Answers every message box with the caption "信息：" from a thread of its own, as a user would,
-// and keeps what each box said and which buttons it had.
-class MessageBoxAnswerer {
- public:
-  struct Seen {
-    std::string text;
-    bool yesNo;  // Yes and No buttons; otherwise an OK button alone
-  };
-
-  explicit MessageBoxAnswerer(int answer) : answer_(answer), thread_([this] { Run(); }) {}
-  ~MessageBoxAnswerer() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::vector<Seen> seen() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return seen_;
-  }
-  std::vector<std::string> texts() {
-    std::vector<std::string> result;
-    for (const Seen& box : seen()) result.push_back(box.text);
-    return result;
-  }
-
- private:
-  void Run() {
-    while (!stop_) {
-      HWND box = FindWindowA("#32770", kMessageCaption);
-      if (box && IsWindowVisible(box)) {
-        char text[256] = {};
-        GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-        const bool yesNo = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK);
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          seen_.push_back({text, yesNo});
-        }
-        const int button = yesNo ? answer_ : IDOK;
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-        for (int i = 0; i < 2000 && IsWindow(box); ++i) Sleep(1);
-      }
-      Sleep(2);
-    }
-  }
-
-  const int answer_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<Seen> seen_;
-  std::thread thread_;
-};
+// Answers every message box "信息：" as a user would, keeping what each said and which buttons it had.
+using MessageBoxAnswerer = winhelp::MessageBoxWatcher;
 
 // The window over a library of the test's own; destroyed, with any search worker finished, at the end.
 class QuickInputTest : public testing::Test {
@@ -314,7 +265,7 @@ TEST_F(QuickInputTest, SavedTextIsUtf8WithoutByteOrderMarkAndShowsInTheList) {
     }
     EXPECT_TRUE(listed) << c.what;
   }
-  EXPECT_TRUE(answerer.seen().empty());
+  EXPECT_TRUE(answerer.Boxes().empty());
 }
 
 TEST_F(QuickInputTest, ExistingTitleAsksAndNoKeepsTheOldFileWhileYesReplacesItWhole) {
@@ -326,15 +277,15 @@ TEST_F(QuickInputTest, ExistingTitleAsksAndNoKeepsTheOldFileWhileYesReplacesItWh
   {
     MessageBoxAnswerer answerer(IDNO);
     Click(QuickControl::Save);
-    ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_EQ(answerer.seen()[0].text, kOverwriteQuestion);
-    EXPECT_TRUE(answerer.seen()[0].yesNo);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].text, kOverwriteQuestion);
+    EXPECT_TRUE(answerer.Boxes()[0].yesNo);
   }
   EXPECT_EQ(ReadBytes(Path("文本\\t.txt")), old);
   {
     MessageBoxAnswerer answerer(IDYES);
     Click(QuickControl::Save);
-    EXPECT_EQ(answerer.texts(), std::vector<std::string>{kOverwriteQuestion});
+    EXPECT_EQ(answerer.Texts(), std::vector<std::string>{kOverwriteQuestion});
   }
   EXPECT_EQ(ReadBytes(Path("文本\\t.txt")), "\xE6\x96\xB0");  // shorter than before, nothing of it left
   EXPECT_EQ(Titles(MainRows()), std::vector<std::string>{"t"});
@@ -353,9 +304,9 @@ TEST_F(QuickInputTest, EmptyTitleOrContentShowsTheMessageAndWritesNothing) {
     SetWindowTextA(C(QuickControl::ContentBox), c.content);
     MessageBoxAnswerer answerer(IDYES);
     Click(QuickControl::Save);
-    ASSERT_EQ(answerer.seen().size(), 1u) << c.title << "/" << c.content;
-    EXPECT_EQ(answerer.seen()[0].text, kMissingInput);
-    EXPECT_FALSE(answerer.seen()[0].yesNo);
+    ASSERT_EQ(answerer.Boxes().size(), 1u) << c.title << "/" << c.content;
+    EXPECT_EQ(answerer.Boxes()[0].text, kMissingInput);
+    EXPECT_FALSE(answerer.Boxes()[0].yesNo);
     EXPECT_EQ(library_.Tree(), before);
   }
 }
@@ -373,7 +324,7 @@ TEST_F(QuickInputTest, TitleThatWouldLeaveTheTextFolderWritesNothingAndSaysNothi
     Click(QuickControl::Save);
     EXPECT_EQ(library_.Tree(), before) << title;
   }
-  EXPECT_TRUE(answerer.seen().empty());
+  EXPECT_TRUE(answerer.Boxes().empty());
   EXPECT_FALSE(FileExists(library_.resourceDir() + "\\x.txt"));
   EXPECT_FALSE(FileExists(library_.root() + "\\y.txt"));
   EXPECT_TRUE(MainRows().empty());
@@ -457,7 +408,7 @@ TEST_F(QuickInputTest, DeleteFromThePopUpMenuRemovesTheRowsFileWithoutAQuestion)
   EXPECT_TRUE(FileExists(Path("文本\\b.txt")));
   EXPECT_TRUE(FileExists(Path("图片\\p.png")));
   EXPECT_EQ(Titles(MainRows()), (std::vector<std::string>{"b", "p"}));
-  EXPECT_TRUE(answerer.seen().empty());
+  EXPECT_TRUE(answerer.Boxes().empty());
 }
 
 TEST_F(QuickInputTest, DeleteWithNoRowSelectedDeletesNothing) {

@@ -10,59 +10,12 @@
 #include "../e2e/standin/standin_control.h"
 #include "app/profile_window.h"
 #include "common/program_state.h"
+#include "message_box_watcher.h"
 #include "platform/capture.h"
 #include "platform/database.h"
 #include "store/profile_store.h"
 
 namespace tracking_test {
-
-// Answers "信息：" message boxes of this process with OK from a second thread while it lives:
-// the ProfileWindow's creation handler reports the missing database beside the test program.
-class MessageBoxAnswerer {
- public:
-  MessageBoxAnswerer() : thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
-  ~MessageBoxAnswerer() {
-    stop_ = true;
-    if (!thread_) return;
-    // The answerer may be asking a window of this thread for its caption: keep answering.
-    const ULONGLONG deadline = GetTickCount64() + 5000;
-    while (MsgWaitForMultipleObjects(1, &thread_, FALSE, 10, QS_SENDMESSAGE) != WAIT_OBJECT_0 &&
-           GetTickCount64() < deadline) {
-      MSG msg;
-      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    CloseHandle(thread_);
-  }
-  MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
-  MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
-
- private:
-  static BOOL CALLBACK Answer(HWND window, LPARAM) {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId != GetCurrentProcessId()) return TRUE;
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, "#32770") != 0) return TRUE;
-    // Only a dialog is asked for its caption (a message to its thread, which is in its loop).
-    char caption[16] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (lstrcmpA(caption, "信息：") == 0) {
-      PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }
-    return TRUE;
-  }
-  static DWORD WINAPI Run(void* self) {
-    auto* answerer = static_cast<MessageBoxAnswerer*>(self);
-    while (!answerer->stop_) {
-      EnumWindows(Answer, 0);
-      Sleep(10);
-    }
-    return 0;
-  }
-  std::atomic<bool> stop_{false};
-  HANDLE thread_;
-};
 
 inline void KeepWindowAfterDestruction() {}
 
@@ -82,7 +35,8 @@ class TrackerHarness {
     HWND& window = SharedWindow();
     // Another test may have made (and destroyed) a ProfileWindow of its own since.
     if (!window || !IsWindow(window) || g_state.profileWindow != window) {
-      MessageBoxAnswerer answerer;
+      // The creation handler reports the missing database beside the test program: answered with OK.
+      winhelp::MessageBoxWatcher answerer;
       window = CreateProfileWindow(GetModuleHandleA(nullptr), KeepWindowAfterDestruction);
     }
     if (!window) return false;
