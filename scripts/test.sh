@@ -10,6 +10,9 @@ ctest --test-dir "$top/build/host" --output-on-failure -j"$(nproc)"
 
 source "$top/scripts/virtual-display.sh"
 export WINEPREFIX="$top/build/wine-prefix"
+# Each run starts its own Wine server: one left from an earlier run carries that run's windows,
+# desktop and display with it, and every test ran markedly slower beside it.
+wineserver -k 2>/dev/null || true
 # The prefix and its persistent wineserver exist before the first test program starts.
 bash "$top/scripts/wine-prefix.sh" tests
 # Focus and activation under Wine are asynchronous; a suite that lost that race once gets one more run.
