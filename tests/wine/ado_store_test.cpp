@@ -32,6 +32,9 @@ using store_test::Read;
 using store_test::Row;
 using store_test::RowCount;
 using store_test::Store;
+using store_test::Quoted;
+using store_test::RunTool;
+using store_test::ToolRun;
 using store_test::Update;
 using store_test::WriteBytes;
 
@@ -336,49 +339,7 @@ TEST(AdoStoreEngines, SqliteFileBesideARegisteredAdoNeverTouchesAdo) {
 
 // ---- MoveProfiles.exe --------------------------------------------------------------------------
 
-struct ToolRun {
-  bool finished = false;
-  DWORD exitCode = 0;
-  std::string output;
-};
-
-ToolRun RunMoveProfiles(const std::wstring& arguments) {
-  ToolRun run;
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE readRaw = nullptr;
-  HANDLE writeRaw = nullptr;
-  if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return run;
-  ScopedHandle readEnd(readRaw);
-  ScopedHandle writeEnd(writeRaw);
-  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
-  std::wstring commandLine = L"\"" + winhelp::BinFolder() + L"\\MoveProfiles.exe\"" + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = writeEnd.get();
-  startup.hStdError = writeEnd.get();
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                      &process)) {
-    return run;
-  }
-  ScopedHandle processHandle(process.hProcess);
-  ScopedHandle threadHandle(process.hThread);
-  writeEnd.reset();
-  run.finished = WaitForSingleObject(processHandle.get(), 60000) == WAIT_OBJECT_0;
-  if (!run.finished) {
-    TerminateProcess(processHandle.get(), 1);
-    return run;
-  }
-  GetExitCodeProcess(processHandle.get(), &run.exitCode);
-  char buffer[512];
-  DWORD read = 0;
-  while (ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
-  return run;
-}
-
-std::wstring Quoted(const std::string& path) { return L" \"" + GbkToWide(path) + L"\""; }
+ToolRun RunMoveProfiles(const std::wstring& arguments) { return RunTool(L"MoveProfiles.exe", arguments, 60000); }
 
 // Profiles of an earlier installation, in the stand-in's twin of the Jet file.
 const Row kOldProfiles[] = {

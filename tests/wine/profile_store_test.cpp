@@ -30,6 +30,9 @@ using store_test::Row;
 using store_test::RowCount;
 using store_test::Store;
 using store_test::TempResourceDir;
+using store_test::Quoted;
+using store_test::RunTool;
+using store_test::ToolRun;
 using store_test::Update;
 using store_test::WriteBytes;
 
@@ -355,57 +358,7 @@ TEST(ProfileStoreOpen, FailedOpenDropsAnEarlierConnection) {
 
 // ---- MakeProfileDb.exe -------------------------------------------------------------------------
 
-struct ToolRun {
-  bool started = false;
-  DWORD exitCode = 0;
-  std::string errors;
-};
-
-std::wstring BinFolder() {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring folder = self;
-  return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-ToolRun RunMakeProfileDb(const std::wstring& arguments) {
-  ToolRun run;
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE readRaw = nullptr;
-  HANDLE writeRaw = nullptr;
-  if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return run;
-  ScopedHandle readEnd(readRaw);
-  ScopedHandle writeEnd(writeRaw);
-  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
-
-  std::wstring commandLine = L"\"" + BinFolder() + L"\\MakeProfileDb.exe\"" + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = writeEnd.get();
-  startup.hStdError = writeEnd.get();
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                      &process)) {
-    return run;
-  }
-  ScopedHandle processHandle(process.hProcess);
-  ScopedHandle threadHandle(process.hThread);
-  writeEnd.reset();  // the pipe ends when the tool's copy closes
-  run.started = WaitForSingleObject(processHandle.get(), 30000) == WAIT_OBJECT_0;
-  if (!run.started) {
-    TerminateProcess(processHandle.get(), 1);
-    return run;
-  }
-  GetExitCodeProcess(processHandle.get(), &run.exitCode);
-  char buffer[512];
-  DWORD read = 0;
-  while (ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) run.errors.append(buffer, read);
-  return run;
-}
-
-std::wstring Quoted(const std::string& path) { return L" \"" + GbkToWide(path) + L"\""; }
+ToolRun RunMakeProfileDb(const std::wstring& arguments) { return RunTool(L"MakeProfileDb.exe", arguments, 30000); }
 
 bool IsOneLine(const std::string& text) {
   const std::size_t end = text.find_last_not_of("\r\n");
@@ -415,9 +368,9 @@ bool IsOneLine(const std::string& text) {
 TEST(ProfileDbTool, CreatesAnEmptyProfileDatabaseTheStoreOpens) {
   TempResourceDir dir;
   const ToolRun run = RunMakeProfileDb(Quoted(dir.Path()));
-  ASSERT_TRUE(run.started);
-  EXPECT_EQ(run.exitCode, 0u) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u) << run.output;
+  EXPECT_EQ(run.output, "");
   EXPECT_EQ(NamesBeside(dir.Path()), std::vector<std::string>{"用户画像.mdb"});
 
   winhelp::MessageBoxWatcher watcher;
@@ -449,9 +402,9 @@ TEST(ProfileDbTool, RefusesAnythingAlreadyThereAndLeavesItUnchanged) {
     const bool folder = IsFolder(path);
     const std::string before = ReadBytes(path);
     const ToolRun run = RunMakeProfileDb(Quoted(path));
-    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, 0u);
-    EXPECT_TRUE(IsOneLine(run.errors)) << run.errors;
+    EXPECT_TRUE(IsOneLine(run.output)) << run.output;
     EXPECT_EQ(IsFolder(path), folder);
     EXPECT_TRUE(SameBytes(ReadBytes(path), before));
     EXPECT_FALSE(DbCreateProfileDatabase(path));
@@ -464,9 +417,9 @@ TEST(ProfileDbTool, WithoutOnePathItShowsUsageAndCreatesNothing) {
   const std::wstring arguments[] = {L"", L" \"\"", Quoted(dir.Path("a.mdb")) + Quoted(dir.Path("b.mdb"))};
   for (const std::wstring& argument : arguments) {
     const ToolRun run = RunMakeProfileDb(argument);
-    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, 0u);
-    EXPECT_TRUE(IsOneLine(run.errors)) << run.errors;
+    EXPECT_TRUE(IsOneLine(run.output)) << run.output;
   }
   EXPECT_FALSE(Exists(dir.Path("a.mdb")));
   EXPECT_FALSE(Exists(dir.Path("b.mdb")));
@@ -476,9 +429,9 @@ TEST(ProfileDbTool, FolderThatDoesNotExistIsAnErrorNotAFolderCreated) {
   TempResourceDir dir;
   const std::string path = dir.Path("没有的文件夹\\用户画像.mdb");
   const ToolRun run = RunMakeProfileDb(Quoted(path));
-  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.finished);
   EXPECT_NE(run.exitCode, 0u);
-  EXPECT_TRUE(IsOneLine(run.errors)) << run.errors;
+  EXPECT_TRUE(IsOneLine(run.output)) << run.output;
   EXPECT_FALSE(Exists(dir.Path("没有的文件夹")));
 }
 

@@ -117,4 +117,55 @@ inline Row Load(const std::string& key) {
 }
 inline std::string RowCount() { return DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value; }
 
+// A tool built beside the test program (MakeProfileDb.exe, MoveProfiles.exe), run to its end with
+// its standard output and errors caught; killed when it has not ended within `timeoutMs`.
+struct ToolRun {
+  bool finished = false;
+  DWORD exitCode = 0;
+  std::string output;
+};
+
+inline ToolRun RunTool(const std::wstring& exeName, const std::wstring& arguments, DWORD timeoutMs) {
+  ToolRun run;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE readRaw = nullptr;
+  HANDLE writeRaw = nullptr;
+  if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0)) return run;
+  ScopedHandle readEnd(readRaw);
+  ScopedHandle writeEnd(writeRaw);
+  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring selfPath = self;
+  std::wstring commandLine = L"\"" + selfPath.substr(0, selfPath.find_last_of(L'\\')) + L"\\" + exeName + L"\"" + arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd.get();
+  startup.hStdError = writeEnd.get();
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                      &process)) {
+    return run;
+  }
+  ScopedHandle processHandle(process.hProcess);
+  ScopedHandle threadHandle(process.hThread);
+  writeEnd.reset();  // the pipe ends when the tool's copy closes
+  run.finished = WaitForSingleObject(processHandle.get(), timeoutMs) == WAIT_OBJECT_0;
+  if (!run.finished) {
+    TerminateProcess(processHandle.get(), 1);
+    return run;
+  }
+  GetExitCodeProcess(processHandle.get(), &run.exitCode);
+  char buffer[512];
+  DWORD read = 0;
+  while (ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
+  return run;
+}
+
+// One command-line argument: a blank, then the path in quotes.
+inline std::wstring Quoted(const std::string& path) { return L" \"" + GbkToWide(path) + L"\""; }
+
 }  // namespace store_test
