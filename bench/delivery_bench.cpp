@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "../tests/wine/key_recorder.h"
-#include "../tests/wine/library_fixture.h"
-#include "common/program_state.h"
-#include "common/text_convert.h"
+#include "support/key_recorder.h"
+#include "support/library_fixture.h"
+#include "platform/text_convert.h"
 #include "delivery/chat_delivery.h"
-#include "library/library_listing.h"
-#include "library/quick_input_window.h"
+#include "app/quick_input_window.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -79,16 +77,18 @@ int main() {
   DWORD chatThread = 0;
   HANDLE thread = CreateThread(nullptr, 0, RunChat, &chat, 0, &chatThread);
   library_test::WaitFor([&] { return chat != nullptr; });
-  HWND quick = CreateQuickInputWindow(library.resourceDir(), nullptr);
-  keyrec::KeyRecorder keys;
+  QuickInputLinks links;
+  links.appDir = library.root();
+  links.chatWindow = [&chat] { return chat; };
+  HWND quick = CreateQuickInputWindow(links);
+  support::KeyRecorder keys;
   if (!quick || !chat || !keys.ok()) {
     std::printf("set-up FAILED\n");
     return 1;
   }
-  g_state.currentChatWindow = chat;
-  SendMessageA(QuickInputControl(QuickControl::DirectSend), BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageA(QuickInputControl(QuickControl::Following), BM_SETCHECK, BST_CHECKED, 0);
-  HWND mainList = QuickInputControl(QuickControl::MainList);
+  SendMessageA(QuickInputControl(quick, QuickControl::DirectSend), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageA(QuickInputControl(quick, QuickControl::Following), BM_SETCHECK, BST_CHECKED, 0);
+  HWND mainList = QuickInputControl(quick, QuickControl::MainList);
   LVITEMA item = {};
   item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
   SendMessageA(mainList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
@@ -99,9 +99,13 @@ int main() {
     if (!BringToForeground(quick, 3000)) continue;
     keys.Clear();
     const LONGLONG start = Now();
-    MainListDoubleClick();
+    NMITEMACTIVATE activate = {};
+    activate.hdr.hwndFrom = mainList;
+    activate.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(mainList));
+    activate.hdr.code = NM_DBLCLK;
+    SendMessageA(quick, WM_NOTIFY, activate.hdr.idFrom, reinterpret_cast<LPARAM>(&activate));
     const LONGLONG end = Now();
-    const std::vector<keyrec::KeyEvent> events = keys.events();
+    const std::vector<support::KeyEvent> events = keys.events();
     if (events.size() != 6) continue;  // Ctrl, V, Enter: down and up each
     toLastKey.push_back(Ms(events.back().counter - start));
     toHandlerEnd.push_back(Ms(end - start));
@@ -110,7 +114,6 @@ int main() {
               Median(toLastKey), toLastKey.empty() ? 0.0 : *std::min_element(toLastKey.begin(), toLastKey.end()),
               toLastKey.size(), kRuns);
   std::printf("whole double-click handler:                  median %.2f ms\n", Median(toHandlerEnd));
-  g_state.currentChatWindow = nullptr;
   DestroyWindow(quick);
   PostThreadMessageA(chatThread, WM_QUIT, 0, 0);
   WaitForSingleObject(thread, 5000);

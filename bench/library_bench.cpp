@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/message_pump.h"
-#include "common/program_state.h"
-#include "library/quick_input_window.h"
+#include "platform/message_pump.h"
+#include "app/quick_input_window.h"
+#include "support/files.h"
 
 namespace {
 
@@ -92,24 +92,7 @@ Figures Measure(const std::function<void()>& setUp, const std::function<void()>&
   return {times[kSamples / 2], longestGap};
 }
 
-void RemoveTree(const std::string& path) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string child = path + "\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        DeleteFileA(child.c_str());
-      }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryA(path.c_str());
-}
+using support::RemoveTree;
 
 // A resource folder with `count` entries spread over the three folders; titles are made of a
 // serial number and four characters out of "a", "b", "c", "中", "文".
@@ -137,15 +120,17 @@ std::string MakeLibrary(int count) {
   return root;
 }
 
+HWND g_window = nullptr;
+
 int RowCount(QuickControl list) {
-  return static_cast<int>(SendMessageA(QuickInputControl(list), LVM_GETITEMCOUNT, 0, 0));
+  return static_cast<int>(SendMessageA(QuickInputControl(g_window, list), LVM_GETITEMCOUNT, 0, 0));
 }
 
-void SetKeyword(const char* keyword) { SetWindowTextA(QuickInputControl(QuickControl::SearchBox), keyword); }
+void SetKeyword(const char* keyword) { SetWindowTextA(QuickInputControl(g_window, QuickControl::SearchBox), keyword); }
 
 // Dispatches messages until the latest search has finished.
 void WaitForSearch() {
-  while (g_state.searchRunning != 0) {
+  while (SearchRunning(g_window)) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     PumpMessagesOnce();
   }
@@ -165,12 +150,14 @@ int main() {
   std::printf("%-7s %-24s %10s %22s %7s\n", "files", "operation", "median ms", "longest message wait ms", "rows");
   for (int count : {1000, 10000}) {
     const std::string root = MakeLibrary(count);
-    HWND window = CreateQuickInputWindow(root + "\\资源", nullptr);
+    QuickInputLinks links;
+    links.appDir = root;
+    HWND window = g_window = CreateQuickInputWindow(links);
     if (!window) {
       std::printf("the window could not be created\n");
       return 1;
     }
-    const Figures refresh = Measure([] {}, [] { RefreshMainList(); });
+    const Figures refresh = Measure([] {}, [window] { RefreshMainList(window); });
     std::printf("%-7d %-24s %10.1f %22.1f %7d\n", count, "RefreshMainList", refresh.medianMs, refresh.longestGapMs,
                 RowCount(QuickControl::MainList));
     for (const char* keyword : {"a", "ab", "中文", "zz"}) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/host/picture_fixtures.h"
-#include "../tests/wine/wic_encode.h"
-#include "delivery/png_decode.h"
+#include "support/picture_fixtures.h"
+#include "support/wic_encode.h"
+#include "platform/png_decode.h"
 #include "platform/picture.h"
 #include "platform/scoped.h"
 

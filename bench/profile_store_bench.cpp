@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "platform/database.h"
 #include "platform/hash.h"
 #include "store/profile_store.h"
@@ -16,7 +16,6 @@
 namespace {
 
 const int kProfiles = 10000;
-const char* const kFields[] = {"备注", "姓名", "手机", "记录"};
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -60,8 +59,8 @@ std::string LogOf(int i) {
   return log;
 }
 
-bool Update(const std::string& key, const std::string& field, const std::string& value) {
-  return UpdateField(kProfileTable, field, kProfileKeyField, key, value);
+bool Update(const std::string& key, ProfileField field, const std::string& value) {
+  return UpdateField(key, field, value);
 }
 
 void RemoveTree(const std::wstring& path) {
@@ -92,7 +91,7 @@ int main() {
   CreateDirectoryW(top.c_str(), nullptr);
   CreateDirectoryW((top + GbkToWide("\\资源")).c_str(), nullptr);
   const std::string path = WideToGbk(top) + "\\资源\\用户画像.mdb";
-  if (!DbCreateProfileDatabase(path) || !OpenStore(path)) {
+  if (!CreateProfileDatabase(path) || !OpenStore(path)) {
     std::fprintf(stderr, "cannot create the database\n");
     return 1;
   }
@@ -105,11 +104,11 @@ int main() {
   DbExecute("begin");
   for (int i = 0; i < kProfiles; ++i) {
     const std::string key = KeyOf(i);
-    InsertKey(kProfileTable, kProfileKeyField, key);
-    Update(key, "备注", "老客户，喜欢砍价，第" + std::to_string(i) + "号");
-    Update(key, "姓名", "张三" + std::to_string(i));
-    Update(key, "手机", "138" + std::to_string(10000000 + i));
-    Update(key, "记录", LogOf(i));
+    InsertKey(key);
+    Update(key, ProfileField::kRemark, "老客户，喜欢砍价，第" + std::to_string(i) + "号");
+    Update(key, ProfileField::kName, "张三" + std::to_string(i));
+    Update(key, ProfileField::kMobile, "138" + std::to_string(10000000 + i));
+    Update(key, ProfileField::kLog, LogOf(i));
   }
   DbExecute("commit");
   const double fillSeconds = (Now() - fillStart) / 1e6;
@@ -118,30 +117,29 @@ int main() {
   int next = kProfiles;
   auto existing = [&](int i) -> const std::string& { return KeyOf((i * 7919) % kProfiles); };
 
-  const double insertNew = MedianMicros(200, [&](int) { InsertKey(kProfileTable, kProfileKeyField, KeyOf(next++)); });
+  const double insertNew = MedianMicros(200, [&](int) { InsertKey(KeyOf(next++)); });
   const double insertKnown =
-      MedianMicros(1000, [&](int i) { InsertKey(kProfileTable, kProfileKeyField, existing(i)); });
+      MedianMicros(1000, [&](int i) { InsertKey(existing(i)); });
   const double readRemark =
-      MedianMicros(1000, [&](int i) { ReadField(kProfileTable, kProfileKeyField, existing(i), "备注"); });
+      MedianMicros(1000, [&](int i) { ReadField(existing(i), ProfileField::kRemark); });
   const double readLog =
-      MedianMicros(1000, [&](int i) { ReadField(kProfileTable, kProfileKeyField, existing(i), "记录"); });
+      MedianMicros(1000, [&](int i) { ReadField(existing(i), ProfileField::kLog); });
   const double updateRemark =
-      MedianMicros(200, [&](int i) { Update(existing(i), "备注", "老客户，喜欢砍价" + std::to_string(i)); });
+      MedianMicros(200, [&](int i) { Update(existing(i), ProfileField::kRemark, "老客户，喜欢砍价" + std::to_string(i)); });
   const std::string longLog = LogOf(1) + "2024-06-01 09:00:00\r\n追加一条记录\r\n";
-  const double updateLog = MedianMicros(200, [&](int i) { Update(existing(i), "记录", longLog); });
+  const double updateLog = MedianMicros(200, [&](int i) { Update(existing(i), ProfileField::kLog, longLog); });
 
-  // A known contact: the insert is rejected, then each box reads its field and its change
-  // handler writes the text straight back.
+  // A known contact: the insert is rejected, then each field is read, shown and stored back.
   const double switchKnown = MedianMicros(100, [&](int i) {
     const std::string key = existing(i + 5000);
-    InsertKey(kProfileTable, kProfileKeyField, key);
-    for (const char* field : kFields) Update(key, field, ReadField(kProfileTable, kProfileKeyField, key, field));
+    InsertKey(key);
+    for (ProfileField field : kProfileFields) Update(key, field, ReadField(key, field));
   });
   // A new contact: the insert succeeds and the four emptied boxes are stored.
   const double switchNew = MedianMicros(100, [&](int) {
     const std::string key = KeyOf(next++);
-    InsertKey(kProfileTable, kProfileKeyField, key);
-    for (const char* field : kFields) Update(key, field, "");
+    InsertKey(key);
+    for (ProfileField field : kProfileFields) Update(key, field, "");
   });
   CloseStore();
 

@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "../tests/wine/tracking_fixture.h"
+#include "support/standin_control.h"
+#include "support/tracking_fixture.h"
 #include "platform/capture.h"
 #include "platform/hash.h"
 #include "platform/windows_query.h"
-#include "tracking/chat_tracker.h"
+#include "app/profile_window.h"
+#include "platform/picture_box.h"
+#include "platform/region_picture.h"
 
 namespace {
 
@@ -106,7 +109,8 @@ void Print(const char* what, const Figure& figure, const Figure& capture) {
 
 int main() {
   tracking_test::TrackerHarness harness;
-  if (!harness.Open()) {
+  const HWND window = tracking_test::SharedProfileWindow();
+  if (!harness.Open() || !window) {
     std::printf("could not open the ProfileWindow and its database\n");
     return 1;
   }
@@ -120,22 +124,22 @@ int main() {
   const POINT firstSpot = InsideClient(first.window());
   const POINT secondSpot = InsideClient(second.window());
   SetCursorPos(firstSpot.x, firstSpot.y);
-  ChatTrackerTick();
+  RunTrackingTick(window);
   SetCursorPos(secondSpot.x, secondSpot.y);
-  ChatTrackerTick();  // both contacts are known from here on
-  if (Md5Hex(CaptureRegion(second.window(), 315, 5, 400, 50)) != GetBoxText(ProfileBox::Md5)) {
+  RunTrackingTick(window);  // both contacts are known from here on
+  if (Md5Hex(CaptureRegion(second.window(), 315, 5, 400, 50)) != ProfileBoxText(window, ProfileBox::Md5)) {
     std::printf("the tick did not identify the stand-in's contact\n");
     return 1;
   }
 
   const HWND chat = second.window();
   const Figure capture = Measure([&](int) { CaptureRegion(chat, 315, 5, 400, 50); });
-  const Figure unchanged = Measure([&](int) { ChatTrackerTick(); });
+  const Figure unchanged = Measure([&](int) { RunTrackingTick(window); });
   // Two chats under the pointer in turn: every tick loads the other (known) contact.
   const Figure switching = Measure([&](int i) {
     const POINT& spot = i % 2 == 0 ? firstSpot : secondSpot;
     SetCursorPos(spot.x, spot.y);
-    ChatTrackerTick();
+    RunTrackingTick(window);
   });
   const Figure pointerOnly = Measure([&](int i) {
     const POINT& spot = i % 2 == 0 ? firstSpot : secondSpot;
@@ -146,12 +150,12 @@ int main() {
   const std::string picture = CaptureRegion(chat, 315, 5, 400, 50);
   const Figure snapshot = Measure([&](int) { ProcessExeName(chat); });
   const Figure hash = Measure([&](int) { Md5Hex(picture); });
-  const Figure show = Measure([&](int) { ShowRegionPicture(ProfileScreenshotBox(), picture); });
-  const Figure keyBox = Measure([&](int) { GetBoxText(ProfileBox::Md5); });
+  const Figure show = Measure([&](int) { ShowRegionPicture(ProfileScreenshotControl(window), picture); });
+  const Figure keyBox = Measure([&](int) { ProfileBoxText(window, ProfileBox::Md5); });
   RECT docked;
-  GetWindowRect(harness.window(), &docked);
+  GetWindowRect(window, &docked);
   const Figure docking = Measure([&](int) {
-    SetWindowPos(harness.window(), HWND_TOPMOST, docked.left, docked.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(window, HWND_TOPMOST, docked.left, docked.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   });
 
   std::printf("Tracking tick, WeChat stand-in under the pointer, region 400 x 50 of a 740 x 170 window;\n");

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/text_convert.h"
-#include "platform/database.h"
+#include "platform/text_convert.h"
+#include "store/profile_store.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '\0') {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "MakeProfileDb: %s already exists; it was left unchanged\n", path.c_str());
     return 1;
   }
-  if (!DbCreateProfileDatabase(path)) {
+  if (!CreateProfileDatabase(path)) {
     std::fprintf(stderr, "MakeProfileDb: cannot create %s\n", path.c_str());
     return 1;
   }

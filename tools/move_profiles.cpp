@@ -9,31 +9,30 @@
 #include <string>
 #include <vector>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "platform/database.h"
 #include "platform/scoped.h"
 #include "store/profile_store.h"
 
 namespace {
 
-const char* const kColumns[] = {"绝对识别值", "备注", "姓名", "手机", "记录"};
-
 int Fail(const char* what, const std::string& path) {
   std::fprintf(stderr, "MoveProfiles: %s %s\n", what, path.c_str());
   return 1;
 }
 
-bool WriteRows(const std::vector<std::vector<std::string>>& rows) {
+bool WriteProfiles(const std::vector<StoredProfile>& profiles) {
   if (!DbExecute("begin")) return false;
-  for (const std::vector<std::string>& row : rows) {
-    if (!InsertKey(kProfileTable, kProfileKeyField, row[0])) return false;
-    for (std::size_t i = 1; i < row.size(); ++i) {
+  for (const StoredProfile& profile : profiles) {
+    if (!InsertKey(profile.key)) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
       // Empty and NULL read alike; leaving the field NULL keeps the row as it was.
-      if (!row[i].empty() && !UpdateField(kProfileTable, kColumns[i], kProfileKeyField, row[0], row[i])) return false;
+      if (!profile.fields[i].empty() && !UpdateField(profile.key, kProfileFields[i], profile.fields[i])) return false;
     }
   }
-  return DbExecute("commit") &&
-         DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value == std::to_string(rows.size());
+  if (!DbExecute("commit")) return false;
+  std::size_t stored = 0;
+  return ForEachProfile([&stored](const StoredProfile&) { return ++stored, true; }) && stored == profiles.size();
 }
 
 }  // namespace
@@ -50,22 +49,20 @@ int main(int argc, char** argv) {
   }
   ScopedCom com;  // ADO
   if (!DbOpen(source)) return Fail("cannot open the profile database", source);
-  std::vector<std::vector<std::string>> rows;
-  const bool read = DbForEachRow("select * from 用户画像",
-                                 std::vector<std::string>(std::begin(kColumns), std::end(kColumns)),
-                                 [&rows](const std::vector<std::string>& values) {
-                                   rows.push_back(values);
-                                   return true;
-                                 });
+  std::vector<StoredProfile> profiles;
+  const bool read = ForEachProfile([&profiles](const StoredProfile& profile) {
+    profiles.push_back(profile);
+    return true;
+  });
   DbClose();
   if (!read) return Fail("cannot read the profiles of", source);
-  if (!DbCreateProfileDatabase(target)) return Fail("cannot create", target);
-  const bool written = DbOpen(target) && WriteRows(rows);
+  if (!CreateProfileDatabase(target)) return Fail("cannot create", target);
+  const bool written = DbOpen(target) && WriteProfiles(profiles);
   DbClose();
   if (!written) {
     DeleteFileW(GbkToWide(target).c_str());
     return Fail("cannot write the profiles (nothing was kept) into", target);
   }
-  std::printf("MoveProfiles: %u profiles moved\n", static_cast<unsigned>(rows.size()));
+  std::printf("MoveProfiles: %u profiles moved\n", static_cast<unsigned>(profiles.size()));
   return 0;
 }

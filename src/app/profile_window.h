@@ -1,11 +1,16 @@
 #pragma once
 // The ProfileWindow ("用户画像"): the contact's remark, name, mobile and dated log, docked beside
-// the chat window by the tracking cycle. Its edit boxes are the only copy of the profile on show.
+// the chat window. Its timer runs the tracking cycle, which shows the contact through the window's
+// ProfileView; the user's edits are stored as they are made. The window keeps its state behind
+// its handle.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
-// The edit boxes other parts of the program read and write.
+#include "tracking/chat_tracker.h"
+
+// The edit boxes, in the order of their control ids.
 enum class ProfileBox {
   Md5,        // 编辑框_MD5: hidden, the key of the contact on show
   Remark,     // 编辑框1_备注
@@ -15,20 +20,27 @@ enum class ProfileBox {
   Log,        // 编辑框5_记录查看
 };
 
-// Creates and shows the window (centred, not topmost) and runs its creation handler: opens the
-// store at AppDir + "\资源\用户画像.mdb" and loads the QuickInputWindow. `onDestroyed` runs when
-// the window is destroyed; the program passes a routine that ends the process with exit code 0.
-HWND CreateProfileWindow(HINSTANCE instance, void (*onDestroyed)());
+struct ProfileWindowLinks {
+  // Runs once the window and its controls exist, before the window shows (the program opens the
+  // store and loads the QuickInputWindow here).
+  std::function<void(HWND window)> onCreated;
+  // Runs when the window is destroyed (the program ends here).
+  std::function<void()> onDestroyed;
+};
 
-HWND ProfileBoxWindow(ProfileBox box);
-HWND ProfileScreenshotBox();  // 图片框_截图, hidden
+// Creates the window (centred, not on top), runs links.onCreated, then shows it. Null on failure.
+HWND CreateProfileWindow(const ProfileWindowLinks& links);
 
-std::string GetBoxText(ProfileBox box);
-// Sets the text from code; the box's change handler runs exactly once, even for the same text.
-void SetBoxText(ProfileBox box, const std::string& text);
-// Appends at the end of the box (caret moved there and scrolled into view); the handler runs once.
-void AppendBoxText(ProfileBox box, const std::string& text);
+HWND ProfileBoxControl(HWND window, ProfileBox box);
+HWND ProfileScreenshotControl(HWND window);  // 图片框_截图, hidden
+std::string ProfileBoxText(HWND window, ProfileBox box);
 
-// Sets the text from code without running the box's change handler, so nothing is stored
-// (the tracking cycle shows a field it could not read this way).
-void SetBoxTextWithoutStoring(ProfileBox box, const std::string& text);
+// The window's ProfileView: what the tracking cycle shows through (null for a window that is none).
+ProfileView* ProfileWindowView(HWND window);
+
+// What the tracking cycle keeps: the chat window (the target of every paste) and the messenger.
+// Null for a window that is no ProfileWindow.
+const ChatTracking* ProfileTracking(HWND window);
+
+// One tick of the tracking cycle now, as the timer runs it (not inside another tick).
+void RunTrackingTick(HWND window);

@@ -1,7 +1,4 @@
-# sources of src/common
-list(APPEND PORTABLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/gbk_text.cpp)
-list(APPEND WINDOWS_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/app_dir.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/message_pump.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/program_state.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/text_convert.cpp)
+# sources of src/common: platform-free rules
+list(APPEND PORTABLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/gbk_text.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/library_entry.cpp)

@@ -1,13 +1,11 @@
 #include "delivery/media_import.h"
 
-#include "common/app_dir.h"
-#include "common/program_state.h"
 #include "delivery/media_rules.h"
 #include "delivery/media_title_window.h"
 #include "platform/dialogs.h"
 
-void ImportMedia() {
-  g_state.pendingMediaPath = ChooseFile(g_state.profileWindow, std::string(), kChooseFileTitle, kMediaFilter);
-  if (g_state.pendingMediaPath.empty()) return;
-  RunMediaTitleWindow(g_state.quickInputWindow, AppDir());
+bool ImportMedia(WindowHandle dialogOwner, WindowHandle titleOwner, const std::string& appDir) {
+  const std::string chosen = ChooseFile(dialogOwner, std::string(), kChooseFileTitle, kMediaFilter);
+  if (chosen.empty()) return false;
+  return RunMediaTitleWindow(titleOwner, appDir, chosen);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // MediaImport: a picture or video chosen in the open-file dialog is copied into the library's
 // picture folder under a title asked for in the MediaTitleWindow.
+#include <string>
 
-// The click on 按钮_添加图片或视频: the open-file dialog "选择文件" (owned by the ProfileWindow,
-// the picture and video filter), its result kept in g_state.pendingMediaPath, and, when a file
-// was chosen, the MediaTitleWindow shown modally over the QuickInputWindow until it has closed.
-void ImportMedia();
+#include "platform/window_handle.h"
+
+// The open-file dialog "选择文件" (owned by `dialogOwner`, the picture and video filter), then, when
+// a file was chosen, the MediaTitleWindow shown modally over `titleOwner` until it has closed.
+// True when a file was copied into the library.
+bool ImportMedia(WindowHandle dialogOwner, WindowHandle titleOwner, const std::string& appDir);

@@ -6,15 +6,10 @@
 inline constexpr char kChooseFileTitle[] = "选择文件";
 inline constexpr char kMediaFilter[] = "图片或视频(*.jpg/gif/png/bmp/mp4)|*.jpg;*.gif;*.png;*.bmp;*.mp4";
 inline constexpr char kDuplicateTitleMessage[] = "标题文件已重复请修改保存标题";
-inline constexpr char kMessageCaption[] = "信息：";
 
 // The extensions a chosen file may have, in the order the save tests them. Only these exact
 // lower-case spellings count.
 inline constexpr const char* kMediaExtensions[] = {".bmp", ".gif", ".jpg", ".png", ".mp4"};
-
-// The filter text as the open-file dialog takes it: the parts between the "|" signs, each
-// followed by a zero byte, the last by two.
-std::string DialogFilterBytes(const std::string& filter);
 
 // The accepted extension of `path` (its PathFindExtensionA extension, compared byte-wise), or an
 // empty text when it has none of the five.

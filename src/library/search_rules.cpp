@@ -2,63 +2,9 @@
 
 #include "common/gbk_text.h"
 
-#include <cstddef>
-
-namespace {
-
-bool IsGbkTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
-bool IsForbiddenSingleByte(unsigned char byte) {
-  if (byte < 0x20) return true;
-  switch (byte) {
-    case '\\': case '/': case ':': case '<': case '>': case '"': case '|': case '?': case '*':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Windows opens a device for these names whatever follows the first dot, and ignores spaces
-// before that dot.
-bool IsDeviceName(const std::string& title) {
-  std::string base = title.substr(0, FindOnCharBoundary(title, "."));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  base = FoldAsciiCase(base);
-  static const char* const kDevices[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
-  for (const char* device : kDevices) {
-    if (base == device) return true;
-  }
-  return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
-         base[3] >= '0' && base[3] <= '9';
-}
-
-}  // namespace
-
 bool RowMatchesSearch(const std::string& title, const std::string& kind, const std::string& keyword,
                       const std::string& kindFilter) {
   if (keyword.empty()) return false;
   if (kindFilter != kFilterAll && kind != kindFilter) return false;
   return ContainsOnCharBoundary(title, keyword);
-}
-
-bool IsPlainFileTitle(const std::string& title) {
-  if (title.empty()) return false;
-  std::size_t lastChar = 0;
-  for (std::size_t pos = 0; pos < title.size();) {
-    const unsigned char byte = static_cast<unsigned char>(title[pos]);
-    lastChar = pos;
-    if (IsGbkLeadByte(byte)) {
-      // A lead byte without a proper trail byte would swallow the "." of the extension.
-      if (pos + 1 >= title.size() || !IsGbkTrailByte(static_cast<unsigned char>(title[pos + 1]))) {
-        return false;
-      }
-      pos += 2;
-      continue;
-    }
-    if (IsForbiddenSingleByte(byte)) return false;
-    ++pos;
-  }
-  const char last = title[lastChar];
-  if (last == '.' || last == ' ') return false;
-  return !IsDeviceName(title);
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "delivery/drop_files.h"
+#include "platform/drop_files.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/scoped.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "platform/database_engines.h"
 #include "platform/scoped.h"
 

@@ -33,9 +33,9 @@ DbFieldResult DbQueryFirstRowField(const std::string& query, const std::string& 
 using DbRowVisitor = std::function<bool(const std::vector<std::string>& values)>;
 bool DbForEachRow(const std::string& query, const std::vector<std::string>& fields, const DbRowVisitor& visit);
 
-// Creates a new, empty profile database at `path` with its profile table. Refuses (false) when
-// anything already exists at that path.
-bool DbCreateProfileDatabase(const std::string& path);
+// Creates a new SQLite database at `path` and runs `createStatement` in it. Refuses (false) when
+// anything already exists at that path; a database that could not be completed is removed again.
+bool DbCreateDatabase(const std::string& path, const std::string& createStatement);
 
 // Every statement handed to the engine is reported here first (tests count and inspect them).
 // That is each statement given to DbExecute, DbQueryFirstRowField or DbForEachRow, also one that then fails

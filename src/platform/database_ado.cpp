@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "platform/database_engines.h"
 #include "platform/scoped.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "platform/scoped.h"
 
 namespace {
@@ -21,12 +21,6 @@ using ScopedDatabase = std::unique_ptr<sqlite3, DatabaseCloser>;
 using ScopedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 ScopedDatabase g_database;
-
-// The table of a new database. The key compares ASCII letters regardless of case, as the Access
-// table compares it, and is unique, so inserting a known contact fails.
-const char kCreateProfileTable[] =
-    "create table 用户画像 (绝对识别值 text not null collate nocase unique, 备注 text, 姓名 text, "
-    "手机 text, 记录 text)";
 
 // The engine reads UTF-8. A text crosses only when it converts back to itself: a malformed
 // double-byte pair would otherwise swallow the byte after its lead byte - a quote, perhaps -
@@ -147,9 +141,9 @@ bool sqlite_engine::ForEachRow(const std::string& query, const std::vector<std::
   return rc == SQLITE_DONE;
 }
 
-bool DbCreateProfileDatabase(const std::string& path) {
+bool DbCreateDatabase(const std::string& path, const std::string& createStatement) {
   std::string utf8Path, utf8Create;
-  if (!ToEngineText(path, &utf8Path) || !ToEngineText(kCreateProfileTable, &utf8Create)) return false;
+  if (!ToEngineText(path, &utf8Path) || !ToEngineText(createStatement, &utf8Create)) return false;
   const std::wstring widePath = GbkToWide(path);
   // CREATE_NEW refuses whatever already stands at the path, file or folder, in one step.
   {

@@ -1,8 +1,9 @@
 #include "platform/dialogs.h"
 
+#include <windows.h>
 #include <commdlg.h>
 
-#include "delivery/media_rules.h"
+#include "platform/dialog_filter.h"
 
 namespace {
 

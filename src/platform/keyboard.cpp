@@ -1,6 +1,8 @@
 #include "platform/keyboard.h"
 
-#include "common/message_pump.h"
+#include <windows.h>
+
+#include "platform/message_pump.h"
 
 HWND GetForegroundFocus() {
   HWND foreground = GetForegroundWindow();
@@ -14,7 +16,7 @@ HWND GetForegroundFocus() {
   return focus;
 }
 
-void SendKey(BYTE virtualKey, KeyMode mode) {
+void SendKey(unsigned char virtualKey, KeyMode mode) {
   if (mode != KeyMode::kUp) keybd_event(virtualKey, 0, 0, 0);
   if (mode == KeyMode::kTap) PumpMessagesOnce();
   if (mode != KeyMode::kDown) keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
@@ -48,6 +50,23 @@ bool AwaitForeground(HWND window, unsigned timeoutMs, bool askAgain) {
 }  // namespace
 
 bool WaitForForeground(HWND window, unsigned timeoutMs) { return AwaitForeground(window, timeoutMs, false); }
+
+void WaitForFocusInside(HWND window, unsigned timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    // Read without attaching to the window's input: attaching and detaching again can take the
+    // foreground away from it.
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus &&
+        (info.hwndFocus == window || IsChild(window, info.hwndFocus))) {
+      return;
+    }
+    if (GetTickCount64() >= deadline || GetForegroundWindow() != window) return;
+    PumpMessagesOnce();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
 
 bool BringToForeground(HWND window, unsigned timeoutMs) {
   if (!window || !IsWindow(window)) return false;

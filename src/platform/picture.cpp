@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "delivery/picture_format.h"
-#include "delivery/png_decode.h"
+#include "platform/picture_format.h"
+#include "platform/png_decode.h"
 #include "platform/scoped.h"
 
 namespace {

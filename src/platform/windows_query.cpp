@@ -1,5 +1,6 @@
 #include "platform/windows_query.h"
 
+#include <windows.h>
 #include <tlhelp32.h>
 
 #include "common/gbk_text.h"
@@ -68,6 +69,10 @@ WindowBox GetWindowBox(HWND window) {
   box.height = rect.bottom - rect.top;
   return box;
 }
+
+bool IsLiveWindow(HWND window) { return window && IsWindow(window); }
+
+bool IsForegroundWindow(HWND window) { return IsLiveWindow(window) && GetForegroundWindow() == window; }
 
 bool IsRunningUnderWine() {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");

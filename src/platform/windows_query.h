@@ -1,30 +1,43 @@
 #pragma once
 // Window and process queries of the tracking cycle: the window under the pointer, the executable
 // of its process, class names, titles and rectangles. Texts are code page 936.
-#include <windows.h>
-
+#include <cstdint>
 #include <string>
 
-#include "common/program_state.h"
+#include "platform/window_handle.h"
+
+// A window's rectangle in screen pixels; all zero when the window is null or closed.
+struct WindowBox {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
 
 // The window under the pointer as WindowFromPoint gives it: possibly a child, never climbed.
-HWND WindowUnderCursor();
+WindowHandle WindowUnderCursor();
 
 // File name (no directory) of the executable of the process owning the window, from a process
 // snapshot; empty when the window is null or no process matches.
-std::string ProcessExeName(HWND window);
+std::string ProcessExeName(WindowHandle window);
 
 // At most 49 characters, as a 50-byte buffer holds them; empty for a null or closed window.
-std::string WindowClassName(HWND window);
+std::string WindowClassName(WindowHandle window);
 
-std::string WindowTitle(HWND window);
+std::string WindowTitle(WindowHandle window);
 
 // First top-level window of the class whose title contains `titlePart`, ASCII case ignored on
 // both sides and matches only on character boundaries; null when none does.
-HWND FindTitledWindow(const std::string& className, const std::string& titlePart);
+WindowHandle FindTitledWindow(const std::string& className, const std::string& titlePart);
 
 // left, top, width, height of the window rectangle; all zero when the window is null or closed.
-WindowBox GetWindowBox(HWND window);
+WindowBox GetWindowBox(WindowHandle window);
+
+// Whether `window` names a window that exists now.
+bool IsLiveWindow(WindowHandle window);
+
+// Whether `window` is the foreground window now (keys typed now would reach it).
+bool IsForegroundWindow(WindowHandle window);
 
 // True when the program runs under Wine (ntdll exports wine_get_version there).
 bool IsRunningUnderWine();

@@ -1,34 +1,50 @@
 #pragma once
-// The ProfileStore: one profile row per contact in the profile database. Every operation runs
-// synchronously on the GUI thread and turns every failure into the result stated beside it.
+// The ProfileStore: one profile per contact in table 用户画像, keyed by 绝对识别值 (the contact's
+// IdentificationValue), with four text fields. The table, its key and its fields are named here
+// and nowhere else. Every operation runs synchronously on the calling (GUI) thread and turns every
+// failure into the result stated beside it.
+#include <functional>
 #include <string>
 
-// The table and key field every caller uses.
-extern const char* const kProfileTable;     // "用户画像"
-extern const char* const kProfileKeyField;  // "绝对识别值"
+// The four fields of a profile, in the order they are emptied and loaded.
+enum class ProfileField { kRemark, kName, kMobile, kLog };
+inline constexpr ProfileField kProfileFields[] = {ProfileField::kRemark, ProfileField::kName, ProfileField::kMobile,
+                                                  ProfileField::kLog};
+
+// The column of a field: "备注", "姓名", "手机" or "记录".
+const char* FieldName(ProfileField field);
 
 // Opens the database at `databasePath` (code page 936). On failure shows "连接数据库失败！" once
-// (caption "信息：", OK only, no owner) and returns false; the store then stays unusable.
+// and returns false; the store then stays unusable.
 bool OpenStore(const std::string& databasePath);
 
-// "insert into T (F) values ('V')": true when the new row was accepted.
-bool InsertKey(const std::string& table, const std::string& keyField, const std::string& keyValue);
+// Adds the row of a new contact: true when the database accepted it (a known key is refused).
+bool InsertKey(const std::string& key);
 
-// The field of the first row matching the key, as the profile boxes need it.
+// The field of the contact's row, as the profile boxes need it.
 struct FieldRead {
   std::string text;  // what ReadField returns
   bool ok = false;   // false when the statement could not run or the value could not be read
 };
-FieldRead ReadFieldChecked(const std::string& table, const std::string& keyField, const std::string& keyValue,
-                           const std::string& field);
+FieldRead ReadFieldChecked(const std::string& key, ProfileField field);
 
 // The stored text; empty for NULL or no row; "0" when the statement could not be run.
-std::string ReadField(const std::string& table, const std::string& keyField, const std::string& keyValue,
-                      const std::string& field);
+std::string ReadField(const std::string& key, ProfileField field);
 
-// "update T set F ='V' where K ='KV'": true when it ran, also when no row matched.
-bool UpdateField(const std::string& table, const std::string& field, const std::string& keyField,
-                 const std::string& keyValue, const std::string& newValue);
+// Stores the field of the contact's row: true when the statement ran, also when no row matched.
+bool UpdateField(const std::string& key, ProfileField field, const std::string& value);
+
+// A whole stored profile, as the tools read them.
+struct StoredProfile {
+  std::string key;
+  std::string fields[4];  // in the order of kProfileFields
+};
+// Hands every stored profile to `visit` (NULL as empty text); true when all were read and visited.
+bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit);
 
 // Drops the connection (tests and tools; the program keeps its store open until it ends).
 void CloseStore();
+
+// Creates a new, empty profile database at `path` with the profile table. Refuses (false) when
+// anything already exists at that path.
+bool CreateProfileDatabase(const std::string& path);

@@ -1,4 +1,41 @@
 #pragma once
 // The ChatTracker: one tracking cycle per tick of the ProfileWindow's timer 时钟1 (every 100 ms).
-// It runs on the GUI thread; a tick runs to its end before the next one starts.
-void ChatTrackerTick();
+// It looks at the window under the pointer, recognises the messenger by its process, identifies
+// the contact on show there, switches the profile when the contact changed, and says where the
+// ProfileWindow should dock. It reaches the window only through the ProfileView the window gives it.
+#include <string>
+
+#include "platform/window_handle.h"
+#include "platform/windows_query.h"
+#include "store/profile_store.h"
+
+// What the tracker needs of the window that shows the profile.
+class ProfileView {
+ public:
+  // The key (IdentificationValue) of the contact on show; empty before the first one.
+  virtual std::string KeyOnShow() const = 0;
+  virtual void ShowKey(const std::string& key) = 0;
+  // Shows a field's text. Showing stores nothing: the tracker stores explicitly.
+  virtual void ShowField(ProfileField field, const std::string& text) = 0;
+  // The captured region picture (empty bytes empty the picture).
+  virtual void ShowScreenshot(const std::string& picture) = 0;
+
+ protected:
+  ~ProfileView() = default;
+};
+
+// What the tracker keeps from one tick to the next.
+struct ChatTracking {
+  WindowHandle chatWindow = nullptr;  // the paste target; may name a window that has closed since
+  std::string messenger;              // "", "QQ", "微信", "阿里旺旺" or "钉钉"; never cleared
+  WindowBox lastBox;                  // of chatWindow, at the last docking
+};
+
+// Where the ProfileWindow goes after a tick.
+struct DockPlacement {
+  bool dock = false;  // false: no messenger recognised yet; not on top, not moved
+  int left = 0;
+  int top = 0;
+};
+
+DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view);

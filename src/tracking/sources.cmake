@@ -1,4 +1,4 @@
 # sources of src/tracking
 list(APPEND PORTABLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/title_key.cpp
-                             ${CMAKE_CURRENT_LIST_DIR}/region_picture.cpp)
+                             ${CMAKE_CURRENT_LIST_DIR}/messengers.cpp)
 list(APPEND WINDOWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/chat_tracker.cpp)

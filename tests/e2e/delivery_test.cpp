@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "e2e/driver.h"
-#include "e2e/standin/standin_control.h"
-#include "host/picture_fixtures.h"
-#include "library/quick_input_window.h"
-#include "wine/key_recorder.h"
-#include "wine/wic_encode.h"
+#include "support/standin_control.h"
+#include "support/picture_fixtures.h"
+#include "app/quick_input_window.h"
+#include "support/key_recorder.h"
+#include "support/wic_encode.h"
 
 namespace {
 
@@ -255,7 +255,7 @@ class DeliveryRun : public testing::Test {
   }
 
   static Shared* shared_;
-  keyrec::KeyRecorder keys_;
+  support::KeyRecorder keys_;
 };
 
 DeliveryRun::Shared* DeliveryRun::shared_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "e2e/driver.h"
 
 namespace e2e {

@@ -15,7 +15,7 @@
 
 #include "delivery/media_title_window.h"
 #include "e2e/driver.h"
-#include "library/quick_input_window.h"
+#include "app/quick_input_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "e2e/driver.h"
-#include "library/quick_input_window.h"
+#include "app/quick_input_window.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "e2e/driver.h"
 #include "e2e/driver_tracking.h"
-#include "e2e/standin/standin_control.h"
+#include "support/standin_control.h"
 #include "platform/capture.h"
 #include "platform/hash.h"
 

@@ -1,4 +1,4 @@
-#include "delivery/drop_files.h"
+#include "platform/drop_files.h"
 
 #include <gtest/gtest.h>
 

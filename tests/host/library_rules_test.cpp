@@ -1,3 +1,5 @@
+#include "common/file_names.h"
+#include "common/library_entry.h"
 #include "library/listing_rules.h"
 
 #include <gtest/gtest.h>

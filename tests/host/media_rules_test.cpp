@@ -1,4 +1,5 @@
 #include "delivery/media_rules.h"
+#include "platform/dialog_filter.h"
 
 #include <gtest/gtest.h>
 

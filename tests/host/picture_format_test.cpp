@@ -1,4 +1,4 @@
-#include "delivery/picture_format.h"
+#include "platform/picture_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "picture_fixtures.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 

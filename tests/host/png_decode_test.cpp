@@ -1,12 +1,12 @@
-#include "delivery/png_decode.h"
+#include "platform/png_decode.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "delivery/picture_format.h"
-#include "picture_fixtures.h"
+#include "platform/picture_format.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 

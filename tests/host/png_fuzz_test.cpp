@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "delivery/picture_format.h"
-#include "delivery/png_decode.h"
-#include "picture_fixtures.h"
+#include "platform/picture_format.h"
+#include "platform/png_decode.h"
+#include "support/picture_fixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tracking/region_picture.h"
+#include "platform/region_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace winhelp {
+namespace support {
 
 const wchar_t kStandinConnectionClass[] = L"{6D1F0C1A-3B7E-4C55-9A10-2F617E0D4B01}";
 const wchar_t kStandinRecordsetClass[] = L"{6D1F0C1A-3B7E-4C55-9A10-2F617E0D4B02}";
@@ -140,4 +140,4 @@ class AdoRegistration {
   HMODULE module_ = nullptr;
 };
 
-}  // namespace winhelp
+}  // namespace support

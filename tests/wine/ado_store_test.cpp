@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ado_standin_registry.h"
-#include "common/text_convert.h"
-#include "message_box_watcher.h"
+#include "platform/text_convert.h"
+#include "support/message_box_watcher.h"
 #include "platform/database.h"
 #include "platform/scoped.h"
 #include "store/profile_store.h"
@@ -48,7 +48,7 @@ const char kMissingArgument[] = "VT_ERROR 0x80020004";
 
 // A Jet file at `path` whose rows the stand-in keeps in "<path>.standin".
 bool MakeStandinJetDatabase(const std::string& path) {
-  return WriteBytes(path, JetFileBytes()) && DbCreateProfileDatabase(path + ".standin");
+  return WriteBytes(path, JetFileBytes()) && CreateProfileDatabase(path + ".standin");
 }
 
 // The log with each object named by its kind and its order of appearance (Recordset#1, ...),
@@ -101,8 +101,8 @@ class AdoStoreTest : public testing::Test {
   }
 
   ScopedCom com_;
-  winhelp::AdoRegistration ado_;
-  winhelp::MessageBoxWatcher watcher_;
+  support::AdoRegistration ado_;
+  support::MessageBoxWatcher watcher_;
   TempResourceDir dir_;
   const std::string path_ = dir_.Path();
 };
@@ -118,35 +118,36 @@ TEST_F(AdoStoreTest, InsertKeyAcceptsAKeyOnce) {
 
 TEST_F(AdoStoreTest, NullFieldsAndMissingRowsReadEmptyAndUnreadableFieldsReadEmptyUnchecked) {
   ASSERT_TRUE(Insert("新客户"));
-  for (const char* field : kFields) {
-    const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "新客户", field);
-    EXPECT_EQ(read.text, "") << field;
-    EXPECT_TRUE(read.ok) << field;
+  for (ProfileField field : kFields) {
+    const FieldRead read = ReadFieldChecked("新客户", field);
+    EXPECT_EQ(read.text, "") << FieldName(field);
+    EXPECT_TRUE(read.ok) << FieldName(field);
   }
-  const FieldRead missingRow = ReadFieldChecked(kProfileTable, kProfileKeyField, "没有这个人", "备注");
+  const FieldRead missingRow = ReadFieldChecked("没有这个人", ProfileField::kRemark);
   EXPECT_EQ(missingRow.text, "");
   EXPECT_TRUE(missingRow.ok);
-  const FieldRead unknownField = ReadFieldChecked(kProfileTable, kProfileKeyField, "新客户", "地址");
-  EXPECT_EQ(unknownField.text, "");
-  EXPECT_FALSE(unknownField.ok);
+  const DbFieldResult unknownField = DbQueryFirstRowField("select * from 用户画像 where 绝对识别值='新客户'", "地址");
+  EXPECT_TRUE(unknownField.ran);
+  EXPECT_EQ(unknownField.value, "");
+  EXPECT_FALSE(unknownField.readOk);
 }
 
 TEST_F(AdoStoreTest, UpdateWithoutMatchingRowSucceedsAndChangesNothing) {
   for (const Row& row : kNeighbours) ASSERT_NO_FATAL_FAILURE(Store(row));
-  EXPECT_TRUE(Update("没有这个人", "备注", "新备注"));
+  EXPECT_TRUE(Update("没有这个人", ProfileField::kRemark, "新备注"));
   EXPECT_EQ(RowCount(), "2");
   for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
 }
 
 TEST_F(AdoStoreTest, RejectedStatementsFailAsStated) {
   ASSERT_TRUE(Insert("k"));
-  EXPECT_FALSE(InsertKey("没有的表", kProfileKeyField, "k"));
-  EXPECT_FALSE(UpdateField(kProfileTable, "地址", kProfileKeyField, "k", "x"));
-  EXPECT_EQ(ReadField("没有的表", kProfileKeyField, "k", "备注"), "0");
+  EXPECT_FALSE(DbExecute("insert into 没有的表 (绝对识别值) values ('k')"));
+  EXPECT_FALSE(DbExecute("update 用户画像 set 地址 ='x' where 绝对识别值 ='k'"));
+  EXPECT_FALSE(DbQueryFirstRowField("select * from 没有的表 where 绝对识别值='k'", "备注").ran);
   EXPECT_FALSE(DbExecute("update 用户画像 set 备注 ='a' where 绝对识别值 ='k'; delete from 用户画像"));
   EXPECT_EQ(RowCount(), "1");
   // A read after a rejected one still works: the record set was left closed, not half open.
-  EXPECT_EQ(Read("k", "备注"), "");
+  EXPECT_EQ(Read("k", ProfileField::kRemark), "");
 }
 
 TEST_F(AdoStoreTest, ChineseTextLineBreaksAndQuotesComeBackVerbatimAndTouchNoOtherRow) {
@@ -164,7 +165,7 @@ TEST_F(AdoStoreTest, ChineseTextLineBreaksAndQuotesComeBackVerbatimAndTouchNoOth
     ASSERT_TRUE(Insert(value)) << value;
     ++rows;
     EXPECT_FALSE(Insert(value));
-    for (const char* field : kFields) EXPECT_TRUE(Update(value, field, value));
+    for (ProfileField field : kFields) EXPECT_TRUE(Update(value, field, value));
     EXPECT_EQ(Load(value), (Row{value, value, value, value, value}));
     EXPECT_EQ(RowCount(), std::to_string(rows));
     for (const Row& neighbour : kNeighbours) EXPECT_EQ(Load(neighbour.key), neighbour) << "after " << value;
@@ -174,10 +175,10 @@ TEST_F(AdoStoreTest, ChineseTextLineBreaksAndQuotesComeBackVerbatimAndTouchNoOth
 TEST_F(AdoStoreTest, MalformedDoubleByteTextNeverReachesAdo) {
   for (const Row& row : kNeighbours) ASSERT_NO_FATAL_FAILURE(Store(row));
   ado_.ClearLog();
-  EXPECT_FALSE(Update(" --", "备注", "\x81"));
-  EXPECT_FALSE(Update("李四", "备注", "\x81' where 1 --"));
+  EXPECT_FALSE(Update(" --", ProfileField::kRemark, "\x81"));
+  EXPECT_FALSE(Update("李四", ProfileField::kRemark, "\x81' where 1 --"));
   EXPECT_FALSE(Insert("\x81'), ('x"));
-  EXPECT_EQ(Read("\x81", "备注"), "0");
+  EXPECT_EQ(Read("\x81", ProfileField::kRemark), "0");
   EXPECT_EQ(ado_.Log(), std::vector<std::string>{});
   for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
 }
@@ -185,10 +186,10 @@ TEST_F(AdoStoreTest, MalformedDoubleByteTextNeverReachesAdo) {
 TEST_F(AdoStoreTest, CallsFollowAdoRulesFromOpenToClose) {
   ASSERT_TRUE(Insert("张三"));
   ASSERT_FALSE(Insert("张三"));
-  ASSERT_EQ(Read("张三", "备注"), "");
-  ASSERT_TRUE(Update("张三", "备注", "老客户"));
-  ASSERT_EQ(Read("张三", "备注"), "老客户");
-  ASSERT_EQ(Read("没有", "备注"), "");
+  ASSERT_EQ(Read("张三", ProfileField::kRemark), "");
+  ASSERT_TRUE(Update("张三", ProfileField::kRemark, "老客户"));
+  ASSERT_EQ(Read("张三", ProfileField::kRemark), "老客户");
+  ASSERT_EQ(Read("没有", ProfileField::kRemark), "");
   CloseStore();
   const std::string connection = "VT_BSTR \"Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + path_ + "\"";
   const std::string select = "VT_BSTR \"select * from 用户画像 where 绝对识别值='";
@@ -238,8 +239,8 @@ TEST_F(AdoStoreTest, ObserverSeesTheSameStatementsAsWithSqlite) {
   sink = &seen;
   DbSetStatementObserver([](const std::string& statement) { sink->push_back(statement); });
   Insert("张三");
-  Read("张三", "备注");
-  Update("张三", "备注", "老客户");
+  Read("张三", ProfileField::kRemark);
+  Update("张三", ProfileField::kRemark, "老客户");
   DbSetStatementObserver(nullptr);
   const std::vector<std::string> expected = {
       "insert into 用户画像 (绝对识别值) values ('张三')",
@@ -267,13 +268,13 @@ const UnusableSetup kUnusableSetups[] = {
     {"FileNeitherSqliteNorJet", Server::kStandin,
      [](const std::string& path) {
        return WriteBytes(path, "Standard Jet DB, but not at its place\r\n") &&
-              DbCreateProfileDatabase(path + ".standin");
+              CreateProfileDatabase(path + ".standin");
      }},
     {"AccessTwoThousandSevenFile", Server::kStandin,
      [](const std::string& path) {
        std::string bytes = JetFileBytes();
        bytes.replace(4, 15, "Standard ACE DB");
-       return WriteBytes(path, bytes) && DbCreateProfileDatabase(path + ".standin");
+       return WriteBytes(path, bytes) && CreateProfileDatabase(path + ".standin");
      }},
 };
 
@@ -289,8 +290,8 @@ class AdoStoreOpenFailure : public testing::TestWithParam<UnusableSetup> {};
 TEST_P(AdoStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailing) {
   if (GetParam().server == Server::kSystems && !UnderWine()) GTEST_SKIP() << "the system may have a Jet provider";
   ScopedCom com;
-  std::unique_ptr<winhelp::AdoRegistration> ado;
-  if (GetParam().server != Server::kSystems) ado.reset(new winhelp::AdoRegistration(GetParam().server == Server::kStandin));
+  std::unique_ptr<support::AdoRegistration> ado;
+  if (GetParam().server != Server::kSystems) ado.reset(new support::AdoRegistration(GetParam().server == Server::kStandin));
   if (ado && GetParam().server == Server::kStandin) {
     ASSERT_TRUE(ado->ok());
     ado->ClearLog();
@@ -298,14 +299,14 @@ TEST_P(AdoStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailing) {
   TempResourceDir dir;
   ASSERT_TRUE(GetParam().make(dir.Path()));
   {
-    winhelp::MessageBoxWatcher watcher;
+    support::MessageBoxWatcher watcher;
     EXPECT_FALSE(OpenStore(dir.Path()));
     EXPECT_EQ(watcher.Texts(), std::vector<std::string>{kConnectFailed});
     EXPECT_FALSE(DbIsOpen());
-    EXPECT_FALSE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
-    EXPECT_FALSE(UpdateField(kProfileTable, "备注", kProfileKeyField, "张三", "x"));
-    EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "张三", "备注"), "0");
-    EXPECT_FALSE(ReadFieldChecked(kProfileTable, kProfileKeyField, "张三", "备注").ok);
+    EXPECT_FALSE(InsertKey("张三"));
+    EXPECT_FALSE(UpdateField("张三", ProfileField::kRemark, "x"));
+    EXPECT_EQ(ReadField("张三", ProfileField::kRemark), "0");
+    EXPECT_FALSE(ReadFieldChecked("张三", ProfileField::kRemark).ok);
     EXPECT_EQ(watcher.Texts().size(), 1u) << "the operations showed a message";
   }
   CloseStore();
@@ -323,15 +324,15 @@ INSTANTIATE_TEST_SUITE_P(OldProfileDatabases, AdoStoreOpenFailure, testing::Valu
 
 TEST(AdoStoreEngines, SqliteFileBesideARegisteredAdoNeverTouchesAdo) {
   ScopedCom com;
-  winhelp::AdoRegistration ado;
+  support::AdoRegistration ado;
   ASSERT_TRUE(ado.ok());
   TempResourceDir dir;
-  ASSERT_TRUE(DbCreateProfileDatabase(dir.Path()));
+  ASSERT_TRUE(CreateProfileDatabase(dir.Path()));
   const long created = ado.CreatedObjects();
-  winhelp::MessageBoxWatcher watcher;
+  support::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(dir.Path()));
-  EXPECT_TRUE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
-  EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "张三", "备注"), "");
+  EXPECT_TRUE(InsertKey("张三"));
+  EXPECT_EQ(ReadField("张三", ProfileField::kRemark), "");
   CloseStore();
   EXPECT_EQ(ado.CreatedObjects(), created);
   EXPECT_TRUE(watcher.Texts().empty());
@@ -361,7 +362,7 @@ class MoveProfilesTest : public testing::Test {
   void TearDown() override { DbClose(); }
 
   ScopedCom com_;
-  winhelp::AdoRegistration ado_;
+  support::AdoRegistration ado_;
   TempResourceDir dir_;
   const std::string source_ = dir_.Path("用户画像.mdb");
   const std::string target_ = dir_.Path("新画像.db");
@@ -372,7 +373,7 @@ TEST_F(MoveProfilesTest, EveryProfileArrivesInANewSqliteDatabaseTheStoreOpens) {
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0u) << run.output;
   EXPECT_EQ(run.output, "MoveProfiles: 4 profiles moved\r\n");
-  winhelp::MessageBoxWatcher watcher;
+  support::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(target_));
   EXPECT_EQ(RowCount(), "4");
   for (const Row& row : kOldProfiles) EXPECT_EQ(Load(row.key), row);
@@ -388,7 +389,7 @@ TEST_F(MoveProfilesTest, FailuresLeaveNoTargetAndNothingChanged) {
     std::wstring arguments;
     bool targetExistsAfter;
   };
-  ASSERT_TRUE(DbCreateProfileDatabase(dir_.Path("已有.db")));
+  ASSERT_TRUE(CreateProfileDatabase(dir_.Path("已有.db")));
   ASSERT_TRUE(WriteBytes(dir_.Path("文本.mdb"), "not a database\r\n"));
   const Case cases[] = {
       {"existing target", Quoted(source_) + Quoted(dir_.Path("已有.db")), true},
@@ -414,7 +415,7 @@ TEST(MoveProfiles, WithoutAnAdoServerNothingIsCreated) {
   ScopedCom com;
   TempResourceDir dir;
   ASSERT_TRUE(MakeStandinJetDatabase(dir.Path()));
-  winhelp::AdoRegistration unserved(false);
+  support::AdoRegistration unserved(false);
   const ToolRun run = RunMoveProfiles(Quoted(dir.Path()) + Quoted(dir.Path("新画像.db")));
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 1u) << run.output;

@@ -1,13 +1,14 @@
 #include "platform/capture.h"
+#include "platform/picture_box.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "e2e/standin/standin_control.h"
+#include "support/standin_control.h"
 #include "platform/hash.h"
-#include "tracking/region_picture.h"
+#include "platform/region_picture.h"
 
 namespace {
 

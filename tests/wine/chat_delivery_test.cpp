@@ -13,19 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "common/program_state.h"
-#include "common/text_convert.h"
-#include "library/library_listing.h"
-#include "library/quick_input_window.h"
+#include "platform/text_convert.h"
+#include "app/library_list_view.h"
+#include "app/quick_input_window.h"
 #include "platform/clipboard.h"
 #include "platform/keyboard.h"
-#include "wine/key_recorder.h"
-#include "wine/library_fixture.h"
-#include "wine_helpers.h"
+#include "support/key_recorder.h"
+#include "support/library_fixture.h"
+#include "support/files.h"
+#include "support/pixels.h"
+#include "support/wait.h"
 
 namespace {
 
-using keyrec::KeyEvent;
+using support::KeyEvent;
 using library_test::TempLibrary;
 
 std::string TextOf(HWND window) {
@@ -36,7 +37,7 @@ std::string TextOf(HWND window) {
 
 // The chat window's edit box opens the clipboard while it pastes: ask again for a while.
 bool OpenClipboardSoon() {
-  return winhelp::PumpUntil([] { return OpenClipboard(nullptr) != 0; }, 2000);
+  return support::WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000);
 }
 
 std::string ClipboardText() {
@@ -115,9 +116,6 @@ class ChatWindow {
   HWND window_ = nullptr;
 };
 
-void SetTicked(QuickControl box, bool ticked) {
-  SendMessageA(QuickInputControl(box), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
 
 void SelectRow(HWND list, int row) {
   LVITEMA item = {};
@@ -159,36 +157,49 @@ class ChatDelivery : public testing::Test {
     ASSERT_TRUE(library_.AddFile("文本\\阿姨.txt", GbkToUtf8("阿姨好")));
     ASSERT_TRUE(library_.AddFile("文本\\地址.txt", GbkToUtf8("浙江省杭州市")));
     ASSERT_TRUE(library_.AddFile("文本\\问候.txt", GbkToUtf8("您好，请问有什么可以帮您？")));
-    savedProfileWindow_ = g_state.profileWindow;
-    g_state.profileWindow = nullptr;  // no docking in these tests
-    quick_ = CreateQuickInputWindow(library_.resourceDir(), nullptr);
-    ASSERT_NE(quick_, nullptr);
     ASSERT_NE(chat_.window(), nullptr);
-    g_state.currentChatWindow = chat_.window();
+    chatTarget_ = chat_.window();
+    QuickInputLinks links;  // no docking in these tests
+    links.appDir = library_.root();
+    links.chatWindow = [this] { return chatTarget_; };
+    quick_ = CreateQuickInputWindow(links);
+    ASSERT_NE(quick_, nullptr);
     ASSERT_TRUE(BringToForeground(quick_, 3000));
     ASSERT_TRUE(SetClipboardText("earlier"));
     keys_.Clear();
   }
   void TearDown() override {
     if (quick_ && IsWindow(quick_)) DestroyWindow(quick_);
-    g_state.currentChatWindow = nullptr;
-    g_state.profileWindow = savedProfileWindow_;
   }
 
-  HWND MainList() const { return QuickInputControl(QuickControl::MainList); }
-  HWND SearchList() const { return QuickInputControl(QuickControl::SearchList); }
-  std::string TitleBox() const { return TextOf(QuickInputControl(QuickControl::TitleBox)); }
-  std::string ContentBox() const { return TextOf(QuickInputControl(QuickControl::ContentBox)); }
+  HWND MainList() const { return QuickInputControl(quick_, QuickControl::MainList); }
+  HWND SearchList() const { return QuickInputControl(quick_, QuickControl::SearchList); }
+  std::string TitleBox() const { return TextOf(QuickInputControl(quick_, QuickControl::TitleBox)); }
+  std::string ContentBox() const { return TextOf(QuickInputControl(quick_, QuickControl::ContentBox)); }
+  void SetTicked(QuickControl box, bool ticked) const {
+    SendMessageA(QuickInputControl(quick_, box), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  // The notification a double-click in the list sends its window.
+  void DoubleClick(HWND list) const {
+    NMITEMACTIVATE activate = {};
+    activate.hdr.hwndFrom = list;
+    activate.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    activate.hdr.code = NM_DBLCLK;
+    activate.iItem = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    SendMessageA(quick_, WM_NOTIFY, activate.hdr.idFrom, reinterpret_cast<LPARAM>(&activate));
+  }
+  void MainListDoubleClick() const { DoubleClick(MainList()); }
+  void SearchListDoubleClick() const { DoubleClick(SearchList()); }
   void TickBoth() {
     SetTicked(QuickControl::Following, true);
     SetTicked(QuickControl::DirectSend, true);
   }
 
   TempLibrary library_;
-  keyrec::KeyRecorder keys_;
+  support::KeyRecorder keys_;
   ChatWindow chat_;
   HWND quick_ = nullptr;
-  HWND savedProfileWindow_ = nullptr;
+  HWND chatTarget_ = nullptr;  // where the window is told to paste
 };
 
 TEST_F(ChatDelivery, TextEntryIsPastedIntoTheChatAndSentWhenBothBoxesAreTicked) {
@@ -208,7 +219,7 @@ TEST_F(ChatDelivery, WithoutDirectSendOnlyCtrlVIsTypedAndTheTextLandsInTheChatBo
   SelectRow(MainList(), RowTitled(MainList(), "地址"));
   MainListDoubleClick();
   EXPECT_EQ(Normalised(keys_.events()), kPasteKeys);
-  EXPECT_TRUE(winhelp::PumpUntil([&] { return TextOf(chat_.box()) == "浙江省杭州市"; })) << TextOf(chat_.box());
+  EXPECT_TRUE(support::WaitUntil([&] { return TextOf(chat_.box()) == "浙江省杭州市"; })) << TextOf(chat_.box());
 }
 
 // A double-click that puts nothing on the clipboard types nothing, whatever the check boxes say:
@@ -278,12 +289,12 @@ TEST_P(StaleSearchRow, DeliversTheClickedRowsOwnEntryOrNothing) {
   TickBoth();
   const int row = RowTitled(MainList(), "阿姨");
   ASSERT_GE(row, 0);
-  const LibraryRow found = {ListCellText(MainList(), row, kColumnSerial), "阿姨", "文本",
+  const LibraryEntry found = {ListCellText(MainList(), row, kColumnSerial), "阿姨", "文本",
                             ListCellText(MainList(), row, kColumnPath)};
   InsertRowAtTop(SearchList(), found);
   if (*GetParam().removed) ASSERT_TRUE(DeleteFileA(library_.PathOf(GetParam().removed).c_str()));
   if (*GetParam().added) ASSERT_TRUE(library_.AddFile(GetParam().added, GbkToUtf8("另一条")));
-  RefreshMainList();
+  RefreshMainList(quick_);
   if (GetParam().delivered) {
     // The serial number is the one the search copied; the main list now holds another row for it
     // (or none), so only delivering by path gives the clicked entry.
@@ -338,7 +349,7 @@ class UnreachableChat : public ChatDelivery, public testing::WithParamInterface<
 TEST_P(UnreachableChat, TypesNothingButFillsTheClipboard) {
   TickBoth();
   switch (GetParam().target) {
-    case ChatTarget::kNull: g_state.currentChatWindow = nullptr; break;
+    case ChatTarget::kNull: chatTarget_ = nullptr; break;
     case ChatTarget::kClosed: chat_.Close(); break;
   }
   SelectRow(MainList(), RowTitled(MainList(), "问候"));

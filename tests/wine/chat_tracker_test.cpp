@@ -1,5 +1,6 @@
-// One tracking tick at a time, in this process, with stand-in messengers under the pointer: the
-// statements the tick hands to the database, the boxes it writes and where it docks.
+// One tracking tick at a time, in this process, with stand-in messengers under the pointer and a
+// ProfileView without a window: the statements the tick hands to the database, what it shows, in
+// which order, and where it says the ProfileWindow docks.
 #include "tracking/chat_tracker.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "app/profile_window.h"
-#include "common/program_state.h"
 #include "platform/capture.h"
 #include "platform/hash.h"
+#include "platform/region_picture.h"
 #include "store/statements.h"
-#include "wine/tracking_fixture.h"
+#include "support/standin_control.h"
+#include "support/tracking_fixture.h"
 
 namespace {
 
 std::vector<std::string> g_statements;
 void KeepStatement(const std::string& statement) { g_statements.push_back(statement); }
 
-const char* const kFields[] = {"备注", "姓名", "手机", "记录"};
-const ProfileBox kFieldBoxes[] = {ProfileBox::Remark, ProfileBox::Name, ProfileBox::Mobile, ProfileBox::Log};
+const char kTable[] = "用户画像";
+const char kKeyField[] = "绝对识别值";
 
 class ChatTracker : public ::testing::Test {
  protected:
@@ -62,73 +63,79 @@ class ChatTracker : public ::testing::Test {
 
   static std::string WeChatKey(HWND window) { return Md5Hex(CaptureRegion(window, 315, 5, 400, 50)); }
 
-  static bool DockedBeside(HWND chat) {
+  DockPlacement Tick() {
+    placement_ = TrackChat(tracking_, view_);
+    return placement_;
+  }
+
+  bool DockedBeside(HWND chat) const {
     RECT chatRect;
-    RECT profileRect;
     GetWindowRect(chat, &chatRect);
-    GetWindowRect(g_state.profileWindow, &profileRect);
-    return profileRect.left == chatRect.right && profileRect.top == chatRect.top && IsTopmost();
+    return placement_.dock && placement_.left == chatRect.right && placement_.top == chatRect.top;
   }
 
-  static bool IsTopmost() { return (GetWindowLongA(g_state.profileWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
-
-  static HBITMAP ShownPicture() {
-    return reinterpret_cast<HBITMAP>(SendMessageA(ProfileScreenshotBox(), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  // A contact on show whose texts the tick must leave alone.
+  void ShowContact(const std::string& key) {
+    view_.key = key;
+    for (ProfileField field : kProfileFields) view_.fields[static_cast<int>(field)] = std::string("shown ") + FieldName(field);
+    view_.shown.clear();
   }
 
-  // A contact on show whose texts the tick must leave alone; nothing is stored meanwhile.
-  static void ShowUnstoredContact(const std::string& key) {
-    SetBoxTextWithoutStoring(ProfileBox::Md5, key);
-    for (std::size_t i = 0; i < 4; ++i) SetBoxTextWithoutStoring(kFieldBoxes[i], std::string("shown ") + kFields[i]);
-  }
-
-  static bool ShowsUnstoredContact(const std::string& key) {
-    if (GetBoxText(ProfileBox::Md5) != key) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (GetBoxText(kFieldBoxes[i]) != std::string("shown ") + kFields[i]) return false;
+  bool ShowsContact(const std::string& key) const {
+    if (view_.key != key || !view_.shown.empty()) return false;
+    for (ProfileField field : kProfileFields) {
+      if (view_.fields[static_cast<int>(field)] != std::string("shown ") + FieldName(field)) return false;
     }
     return true;
   }
 
+  std::vector<std::string> FieldsOnShow() const { return {view_.fields, view_.fields + 4}; }
+
   tracking_test::TrackerHarness harness_;
+  tracking_test::RecordingView view_;
+  ChatTracking tracking_;
+  DockPlacement placement_;
   int standins_ = 0;
 };
 
 std::vector<std::string> Statements(std::initializer_list<std::string> list) { return list; }
 
-TEST_F(ChatTracker, NewContactIsInsertedOnceAndItsBoxesEmptiedUnderItsKey) {
+std::string Shown(ProfileField field, const std::string& text) { return std::string(FieldName(field)) + " " + text; }
+
+TEST_F(ChatTracker, NewContactIsInsertedOnceAndItsFieldsEmptiedUnderItsKey) {
   standin::Process wechat;
   ASSERT_TRUE(Start(wechat, "WeChat.exe", "WeChatMainWndForPC", "微信"));
-  ShowUnstoredContact("previous");
+  ShowContact("previous");
   ASSERT_TRUE(PointAt(wechat.window()));
   const std::string key = WeChatKey(wechat.window());
   ASSERT_EQ(key.size(), 32u);
 
-  ChatTrackerTick();
+  Tick();
 
-  // The key box is written first, so every emptied box is stored under the new contact.
-  std::vector<std::string> expected = {InsertStatement(kProfileTable, kProfileKeyField, key)};
-  for (const char* field : kFields) expected.push_back(UpdateStatement(kProfileTable, field, kProfileKeyField, key, ""));
+  // The key is shown first, so every emptied field is stored under the new contact.
+  std::vector<std::string> expected = {InsertStatement(kTable, kKeyField, key)};
+  for (ProfileField field : kProfileFields) {
+    expected.push_back(UpdateStatement(kTable, FieldName(field), kKeyField, key, ""));
+  }
   EXPECT_EQ(g_statements, expected);
-  EXPECT_EQ(GetBoxText(ProfileBox::Md5), key);
-  for (ProfileBox box : kFieldBoxes) EXPECT_EQ(GetBoxText(box), "");
-  EXPECT_EQ(g_state.currentMessenger, "微信");
-  EXPECT_EQ(g_state.currentChatWindow, wechat.window());
+  std::vector<std::string> shown = {"key " + key};
+  for (ProfileField field : kProfileFields) shown.push_back(Shown(field, ""));
+  EXPECT_EQ(view_.shown, shown);
+  EXPECT_EQ(tracking_.messenger, "微信");
+  EXPECT_EQ(tracking_.chatWindow, wechat.window());
   EXPECT_TRUE(DockedBeside(wechat.window()));
-  const HBITMAP first = ShownPicture();
-  ASSERT_NE(first, nullptr);
-  BITMAP description = {};
-  GetObjectA(first, sizeof description, &description);
-  EXPECT_EQ(description.bmWidth, 400);
-  EXPECT_EQ(description.bmHeight, 50);
+  EXPECT_EQ(view_.pictures, 1);
+  EXPECT_EQ(ReadLe32(view_.picture, 18), 400u);
+  EXPECT_EQ(ReadLe32(view_.picture, 22), 50u);
 
-  // The same contact again: no database work at all, but a fresh picture.
+  // The same contact again: nothing shown or stored, but a fresh picture.
   g_statements.clear();
-  ChatTrackerTick();
+  view_.shown.clear();
+  Tick();
   EXPECT_TRUE(g_statements.empty());
-  EXPECT_NE(ShownPicture(), nullptr);
-  EXPECT_NE(ShownPicture(), first);
-  EXPECT_EQ(GetBoxText(ProfileBox::Md5), key);
+  EXPECT_TRUE(view_.shown.empty());
+  EXPECT_EQ(view_.pictures, 2);
+  EXPECT_EQ(view_.key, key);
 }
 
 TEST_F(ChatTracker, KnownContactIsLoadedAndWrittenBackUnderItsKey) {
@@ -137,21 +144,21 @@ TEST_F(ChatTracker, KnownContactIsLoadedAndWrittenBackUnderItsKey) {
   ASSERT_TRUE(PointAt(wechat.window()));
   const std::string key = WeChatKey(wechat.window());
   const char* const stored[] = {"老客户 'VIP'", "李四", "13800138000", "第一次\r\n2024-1-2/03:04\r\n"};
-  ASSERT_TRUE(InsertKey(kProfileTable, kProfileKeyField, key));
-  for (std::size_t i = 0; i < 4; ++i) ASSERT_TRUE(UpdateField(kProfileTable, kFields[i], kProfileKeyField, key, stored[i]));
-  ShowUnstoredContact("previous");
+  ASSERT_TRUE(InsertKey(key));
+  for (std::size_t i = 0; i < 4; ++i) ASSERT_TRUE(UpdateField(key, kProfileFields[i], stored[i]));
+  ShowContact("previous");
   g_statements.clear();
 
-  ChatTrackerTick();
+  Tick();
 
-  std::vector<std::string> expected = {InsertStatement(kProfileTable, kProfileKeyField, key)};
+  std::vector<std::string> expected = {InsertStatement(kTable, kKeyField, key)};
   for (std::size_t i = 0; i < 4; ++i) {
-    expected.push_back(SelectStatement(kProfileTable, kProfileKeyField, key));
-    expected.push_back(UpdateStatement(kProfileTable, kFields[i], kProfileKeyField, key, stored[i]));
+    expected.push_back(SelectStatement(kTable, kKeyField, key));
+    expected.push_back(UpdateStatement(kTable, FieldName(kProfileFields[i]), kKeyField, key, stored[i]));
   }
   EXPECT_EQ(g_statements, expected);
-  EXPECT_EQ(GetBoxText(ProfileBox::Md5), key);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(GetBoxText(kFieldBoxes[i]), stored[i]);
+  EXPECT_EQ(view_.key, key);
+  EXPECT_EQ(FieldsOnShow(), std::vector<std::string>(stored, stored + 4));
 }
 
 TEST_F(ChatTracker, FieldThatCouldNotBeReadIsShownButNeverWrittenBack) {
@@ -162,12 +169,12 @@ TEST_F(ChatTracker, FieldThatCouldNotBeReadIsShownButNeverWrittenBack) {
   CloseStore();  // every statement now fails to run: the insert, and each read ("0")
   g_statements.clear();
 
-  ChatTrackerTick();
+  Tick();
 
-  const std::string select = SelectStatement(kProfileTable, kProfileKeyField, key);
-  EXPECT_EQ(g_statements, Statements({InsertStatement(kProfileTable, kProfileKeyField, key), select, select, select, select}));
-  EXPECT_EQ(GetBoxText(ProfileBox::Md5), key);
-  for (ProfileBox box : kFieldBoxes) EXPECT_EQ(GetBoxText(box), "0");
+  const std::string select = SelectStatement(kTable, kKeyField, key);
+  EXPECT_EQ(g_statements, Statements({InsertStatement(kTable, kKeyField, key), select, select, select, select}));
+  EXPECT_EQ(view_.key, key);
+  EXPECT_EQ(FieldsOnShow(), std::vector<std::string>(4, "0"));
 }
 
 struct UntitledCase {
@@ -195,28 +202,27 @@ TEST_P(ChatTrackerWithoutChatWindow, IdentifiesNobodyAndDocksAtTheCorner) {
   const UntitledCase& c = GetParam();
   standin::Process messenger;
   ASSERT_TRUE(Start(messenger, c.exeName, c.className, c.title));
-  ShowUnstoredContact("0123456789abcdef0123456789abcdef");
+  ShowContact("0123456789abcdef0123456789abcdef");
   ASSERT_TRUE(PointAt(messenger.window()));
   g_statements.clear();
 
-  ChatTrackerTick();
+  Tick();
 
   EXPECT_TRUE(g_statements.empty());
-  EXPECT_TRUE(ShowsUnstoredContact("0123456789abcdef0123456789abcdef"));
-  EXPECT_EQ(g_state.currentMessenger, c.messenger);
-  EXPECT_EQ(g_state.currentChatWindow, nullptr);
-  EXPECT_EQ(ShownPicture(), nullptr);
-  RECT profile;
-  GetWindowRect(g_state.profileWindow, &profile);
-  EXPECT_EQ(profile.left, 0);
-  EXPECT_EQ(profile.top, 0);
-  EXPECT_TRUE(IsTopmost());
+  EXPECT_TRUE(ShowsContact("0123456789abcdef0123456789abcdef"));
+  EXPECT_EQ(tracking_.messenger, c.messenger);
+  EXPECT_EQ(tracking_.chatWindow, nullptr);
+  EXPECT_EQ(view_.pictures, 1);
+  EXPECT_TRUE(view_.picture.empty());
+  EXPECT_TRUE(placement_.dock);
+  EXPECT_EQ(placement_.left, 0);
+  EXPECT_EQ(placement_.top, 0);
 
-  // An empty key box is no exception: the MD5 of no bytes is never a contact.
-  ShowUnstoredContact("");
-  ChatTrackerTick();
+  // An empty key on show is no exception: the MD5 of no bytes is never a contact.
+  ShowContact("");
+  Tick();
   EXPECT_TRUE(g_statements.empty());
-  EXPECT_TRUE(ShowsUnstoredContact(""));
+  EXPECT_TRUE(ShowsContact(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Messengers, ChatTrackerWithoutChatWindow, ::testing::ValuesIn(kUntitledCases),
@@ -225,25 +231,32 @@ INSTANTIATE_TEST_SUITE_P(Messengers, ChatTrackerWithoutChatWindow, ::testing::Va
 TEST_F(ChatTracker, QqTitleWithEmptyKeyIdentifiesNobodyButIsTheChatWindow) {
   standin::Process qq;
   ASSERT_TRUE(Start(qq, "QQ.exe", "TXGuiFoundation", "个会话等"));
-  ShowUnstoredContact("张三");
+  ShowContact("张三");
   ASSERT_TRUE(PointAt(qq.window()));
   g_statements.clear();
 
-  ChatTrackerTick();
+  Tick();
 
   EXPECT_TRUE(g_statements.empty());
-  EXPECT_TRUE(ShowsUnstoredContact("张三"));
-  EXPECT_EQ(g_state.currentMessenger, "QQ");
-  EXPECT_EQ(g_state.currentChatWindow, qq.window());
+  EXPECT_TRUE(ShowsContact("张三"));
+  EXPECT_EQ(tracking_.messenger, "QQ");
+  EXPECT_EQ(tracking_.chatWindow, qq.window());
   EXPECT_TRUE(DockedBeside(qq.window()));
 
   // A group title keys on the name before "等"; QQ never touches the picture.
   ASSERT_TRUE(qq.SetTitle("李四等3个会话"));
-  ChatTrackerTick();
-  EXPECT_EQ(GetBoxText(ProfileBox::Md5), "李四");
+  Tick();
+  EXPECT_EQ(view_.key, "李四");
   ASSERT_FALSE(g_statements.empty());
-  EXPECT_EQ(g_statements.front(), InsertStatement(kProfileTable, kProfileKeyField, "李四"));
-  EXPECT_EQ(ShownPicture(), nullptr);
+  EXPECT_EQ(g_statements.front(), InsertStatement(kTable, kKeyField, "李四"));
+  EXPECT_EQ(view_.pictures, 0);
+}
+
+TEST_F(ChatTracker, BeforeAnyMessengerNothingDocks) {
+  SetCursorPos(5, 5);  // the desktop: no messenger's process
+  EXPECT_FALSE(Tick().dock);
+  EXPECT_TRUE(g_statements.empty());
+  EXPECT_TRUE(tracking_.messenger.empty());
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "delivery/drop_files.h"
-#include "host/picture_fixtures.h"
+#include "platform/drop_files.h"
+#include "support/picture_fixtures.h"
 #include "platform/scoped.h"
-#include "wine_helpers.h"
+#include "support/files.h"
+#include "support/pixels.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST_F(Clipboard, PictureBecomesABitmapOfItsSizeAndPixels) {
 
   ASSERT_TRUE(OpenClipboard(nullptr));
   HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
-  const winhelp::BitmapPixels pixels = winhelp::ReadBitmap(bitmap);
+  const support::BitmapPixels pixels = support::ReadBitmap(bitmap);
   CloseClipboard();
   EXPECT_EQ(pixels.width, 37);
   EXPECT_EQ(pixels.height, 23);
@@ -155,11 +157,11 @@ TEST_F(Clipboard, ClipboardHeldElsewhereGivesUpAndKeepsTheOldContent) {
   ASSERT_TRUE(SetClipboardText("earlier"));
   {
     ClipboardHolder holder(INFINITE);
-    const double start = winhelp::Now();
+    const double start = support::Now();
     EXPECT_FALSE(SetClipboardText("later"));
     EXPECT_FALSE(SetClipboardFiles({"C:\\x.mp4"}));
     EXPECT_FALSE(SetClipboardBitmap(fixtures::EncodeBmp(2, 2, 24, false)));
-    std::printf("three calls gave up after %.0f ms\n", (winhelp::Now() - start) * 1000);
+    std::printf("three calls gave up after %.0f ms\n", (support::Now() - start) * 1000);
   }
   EXPECT_EQ(ClipboardBlock(CF_TEXT), TextBlock("earlier"));
 }

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/clipboard.h"
-#include "wine_helpers.h"
+#include "support/files.h"
+#include "support/pixels.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -89,13 +91,13 @@ class Keyboard : public testing::Test {
 
 TEST_F(Keyboard, ForegroundFocusIsTheFocusedBoxOfTheForegroundWindow) {
   ASSERT_TRUE(BringToForeground(window_, 3000));
-  EXPECT_TRUE(winhelp::PumpUntil([&] { return GetForegroundFocus() == edit(); }));
+  EXPECT_TRUE(support::WaitUntil([&] { return GetForegroundFocus() == edit(); }));
 }
 
 TEST_F(Keyboard, ForegroundFocusOfAnotherThreadsWindowIsFoundThroughItsInput) {
   OtherThreadWindow other;
   ASSERT_TRUE(BringToForeground(other.window(), 3000));
-  EXPECT_TRUE(winhelp::PumpUntil([&] { return GetForegroundFocus() == other.edit(); }));
+  EXPECT_TRUE(support::WaitUntil([&] { return GetForegroundFocus() == other.edit(); }));
   EXPECT_NE(GetFocus(), other.edit());  // this thread's own focus is not it
 }
 
@@ -109,15 +111,15 @@ TEST_F(Keyboard, WaitingForANullOrClosedWindowEndsAtOnce) {
 
 TEST_F(Keyboard, TappedKeysAndCtrlVReachTheFocusedBox) {
   ASSERT_TRUE(BringToForeground(window_, 3000));
-  ASSERT_TRUE(winhelp::PumpUntil([&] { return GetFocus() == edit(); }));
+  ASSERT_TRUE(support::WaitUntil([&] { return GetFocus() == edit(); }));
   SendKey('A', KeyMode::kTap);
-  ASSERT_TRUE(winhelp::PumpUntil([&] { return TextOf(edit()) == "a"; })) << TextOf(edit());
+  ASSERT_TRUE(support::WaitUntil([&] { return TextOf(edit()) == "a"; })) << TextOf(edit());
 
   ASSERT_TRUE(SetClipboardText("粘贴的文字"));
   SendKey(VK_CONTROL, KeyMode::kDown);
   SendKey('V', KeyMode::kTap);
   SendKey(VK_CONTROL, KeyMode::kUp);
-  EXPECT_TRUE(winhelp::PumpUntil([&] { return TextOf(edit()) == "a粘贴的文字"; })) << TextOf(edit());
+  EXPECT_TRUE(support::WaitUntil([&] { return TextOf(edit()) == "a粘贴的文字"; })) << TextOf(edit());
 }
 
 TEST_F(Keyboard, CtrlVReachesAnotherThreadsWindowOnceItIsInFront) {
@@ -127,7 +129,7 @@ TEST_F(Keyboard, CtrlVReachesAnotherThreadsWindowOnceItIsInFront) {
   SendKey(VK_CONTROL, KeyMode::kDown);
   SendKey('V', KeyMode::kTap);
   SendKey(VK_CONTROL, KeyMode::kUp);
-  EXPECT_TRUE(winhelp::PumpUntil([&] { return TextOf(other.edit()) == "发给别的窗口"; })) << TextOf(other.edit());
+  EXPECT_TRUE(support::WaitUntil([&] { return TextOf(other.edit()) == "发给别的窗口"; })) << TextOf(other.edit());
   EXPECT_EQ(TextOf(edit()), "");
 }
 

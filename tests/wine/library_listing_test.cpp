@@ -7,12 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "app/library_list_view.h"
 #include "library/listing_rules.h"
-#include "wine/library_fixture.h"
+#include "platform/message_pump.h"
+#include "support/library_fixture.h"
 
 namespace {
 
 using library_test::ReadRows;
+
+// The QuickInputWindow's filling: the listing, its folder scans pumping messages, into the list.
+void FillMainList(HWND list, const std::string& resourceDir) {
+  InsertRowsAtTop(list, ListLibrary(resourceDir, PumpMessagesOnce));
+}
+
 using library_test::TempLibrary;
 using library_test::Titles;
 
@@ -32,7 +40,7 @@ class ListingTest : public testing::Test {
     if (parent_) DestroyWindow(parent_);
     if (font_) DeleteObject(font_);
   }
-  std::vector<LibraryRow> Fill() {
+  std::vector<LibraryEntry> Fill() {
     FillMainList(list_, library_.resourceDir());
     return ReadRows(list_);
   }
@@ -46,7 +54,7 @@ class ListingTest : public testing::Test {
 
 TEST_F(ListingTest, MixedLibraryReadsTextsThenPicturesThenVideosWithSerialsFromOne) {
   for (const char* file : {"文本\\a.txt", "文本\\b.txt", "图片\\p.png", "视频\\v.mp4"}) ASSERT_TRUE(library_.AddFile(file));
-  const std::vector<LibraryRow> expected = {
+  const std::vector<LibraryEntry> expected = {
       {"1", "b", "文本", Path("文本\\b.txt")},
       {"2", "a", "文本", Path("文本\\a.txt")},
       {"3", "p", "图片", Path("图片\\p.png")},
@@ -63,11 +71,11 @@ TEST_F(ListingTest, ManyRowsKeepTheirOrderOnceTheSerialNumbersAreWritten) {
     names.push_back(name);
     ASSERT_TRUE(library_.AddFile("图片\\" + name + ".png"));
   }
-  const std::vector<LibraryRow> rows = Fill();
+  const std::vector<LibraryEntry> rows = Fill();
   ASSERT_EQ(rows.size(), names.size());
   for (std::size_t top = 0; top < rows.size(); ++top) {
     const std::string& name = names[names.size() - 1 - top];  // descending by path from the top
-    EXPECT_EQ(rows[top], (LibraryRow{std::to_string(top + 1), name, "图片", Path("图片\\" + name + ".png")}));
+    EXPECT_EQ(rows[top], (LibraryEntry{std::to_string(top + 1), name, "图片", Path("图片\\" + name + ".png")}));
   }
 }
 
@@ -90,18 +98,18 @@ TEST_F(ListingTest, KindComesFromTheExtensionAndNotFromTheFolder) {
       {"视频\\v.MP4", "v", "视频"},
   };
   for (const Case& c : cases) ASSERT_TRUE(library_.AddFile(c.file)) << c.file;
-  const std::vector<LibraryRow> rows = Fill();
+  const std::vector<LibraryEntry> rows = Fill();
   ASSERT_EQ(rows.size(), std::size(cases));
   for (std::size_t top = 0; top < rows.size(); ++top) {
     const Case& c = cases[top];
-    EXPECT_EQ(rows[top], (LibraryRow{std::to_string(top + 1), c.title, c.kind, Path(c.file)})) << c.file;
+    EXPECT_EQ(rows[top], (LibraryEntry{std::to_string(top + 1), c.title, c.kind, Path(c.file)})) << c.file;
   }
 }
 
 TEST_F(ListingTest, HiddenAndSystemFilesAreListedLikeAnyOther) {
   ASSERT_TRUE(library_.AddFile("图片\\Thumbs.db", "x", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   ASSERT_TRUE(library_.AddFile("文本\\隐藏.txt", "x", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
-  const std::vector<LibraryRow> expected = {
+  const std::vector<LibraryEntry> expected = {
       {"1", "隐藏", "文本", Path("文本\\隐藏.txt")},
       {"2", "Thumbs", "图片", Path("图片\\Thumbs.db")},
   };
@@ -117,7 +125,7 @@ TEST_F(ListingTest, SubfoldersAndTheirFilesNeverAppear) {
                            "视频\\clips.mp4\\in.mp4", "文本\\top.txt"}) {
     ASSERT_TRUE(library_.AddFile(file)) << file;
   }
-  const std::vector<LibraryRow> expected = {{"1", "top", "文本", Path("文本\\top.txt")}};
+  const std::vector<LibraryEntry> expected = {{"1", "top", "文本", Path("文本\\top.txt")}};
   EXPECT_EQ(Fill(), expected);
 }
 
@@ -167,7 +175,7 @@ TEST_F(ListingTest, FolderScanIsSortedByBytesAndKeepsMessagesFlowing) {
   g_probes = 0;
   ASSERT_TRUE(SetWindowSubclass(parent_, CountProbes, 1, 0));
   ASSERT_TRUE(PostMessageA(parent_, kProbe, 0, 0));
-  const std::vector<std::string> paths = ListFolderFiles(library_.PathOf("文本"), "*.txt");
+  const std::vector<std::string> paths = ListFolderFiles(library_.PathOf("文本"), "*.txt", PumpMessagesOnce);
   EXPECT_EQ(g_probes, 1);
   RemoveWindowSubclass(parent_, CountProbes, 1);
   const std::vector<std::string> expected = {Path("文本\\1.txt"), Path("文本\\B.txt"), Path("文本\\a.txt"),
@@ -220,7 +228,7 @@ TEST_F(ListingTest, FillingTwiceWithoutEmptyingDoublesTheRows) {
   ASSERT_TRUE(library_.AddFile("文本\\a.txt"));
   ASSERT_TRUE(library_.AddFile("图片\\p.png"));
   FillMainList(list_, library_.resourceDir());
-  const std::vector<LibraryRow> rows = Fill();
+  const std::vector<LibraryEntry> rows = Fill();
   EXPECT_EQ(Titles(rows), (std::vector<std::string>{"a", "p", "a", "p"}));
 }
 

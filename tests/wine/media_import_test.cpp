@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "common/program_state.h"
 #include "delivery/media_rules.h"
-#include "library/library_listing.h"
-#include "library/quick_input_window.h"
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
-#include "wine_helpers.h"
+#include "support/files.h"
+#include "support/message_box_watcher.h"
+#include "support/pixels.h"
+#include "support/wait.h"
 
 namespace {
 
-using winhelp::Exists;
-using winhelp::PumpUntil;
-using winhelp::ReadFileBytes;
-using winhelp::TempFolder;
-using winhelp::WriteFileBytes;
+using support::FileExists;
+using support::WaitUntil;
+using support::ReadWholeFile;
+using support::TempFolder;
+using support::WriteWholeFile;
 
 std::string TextOf(HWND window) {
   char buffer[1024] = {};
@@ -73,14 +73,12 @@ class MediaImportTest : public testing::Test {
     for (const char* folder : {"\\资源", "\\资源\\图片", "\\资源\\文本", "\\资源\\视频"}) {
       CreateDirectoryA((app_.path() + folder).c_str(), nullptr);
     }
-    g_state.pendingMediaPath.clear();
   }
-  void TearDown() override { g_state.pendingMediaPath.clear(); }
 
   // A file in the chosen-files folder with bytes that tell it apart.
   std::string Chosen(const std::string& name) {
     const std::string path = chosen_.path() + "\\" + name;
-    WriteFileBytes(path, "content of " + name);
+    WriteWholeFile(path, "content of " + name);
     return path;
   }
   std::string PictureFolder() const { return app_.path() + "\\资源\\图片\\"; }
@@ -121,7 +119,7 @@ const CopyCase kCopyCases[] = {
     {"TitleWithDriveCopiesNothing", "a.png", "c:x", Existing::kNone, MediaSaveResult::kNothing, {}},
     {"ExistingFileIsADuplicate", "a.png", "已有", Existing::kFile, MediaSaveResult::kDuplicate, {"资源\\图片\\已有.png"}},
     {"ExistingFolderIsADuplicate", "a.png", "已有", Existing::kFolder, MediaSaveResult::kDuplicate, {"资源\\图片\\已有.png\\"}},
-    {"MissingSourceCopiesNothingButCounts", "", "无源", Existing::kNone, MediaSaveResult::kCopied, {}},
+    {"MissingSourceFailsTheCopy", "", "无源", Existing::kNone, MediaSaveResult::kCopyFailed, {}},
 };
 
 class SaveMediaCopyTest : public MediaImportTest, public testing::WithParamInterface<CopyCase> {};
@@ -130,16 +128,16 @@ TEST_P(SaveMediaCopyTest, CopiesIntoThePictureFolderOnly) {
   const CopyCase& c = GetParam();
   const std::string source = *c.source ? Chosen(c.source) : chosen_.path() + "\\gone.mp4";
   const std::string target = PictureFolder() + c.title + ".png";
-  if (c.existing == Existing::kFile) WriteFileBytes(target, "the older file");
+  if (c.existing == Existing::kFile) WriteWholeFile(target, "the older file");
   if (c.existing == Existing::kFolder) CreateDirectoryA(target.c_str(), nullptr);
 
   EXPECT_EQ(SaveMediaCopy(app_.path(), c.title, source), c.result);
   EXPECT_EQ(TreeOf(app_.path()), LibraryWith(c.library));
   EXPECT_EQ(TreeOf(chosen_.path()).size(), *c.source ? 1u : 0u);  // the chosen file stays
   if (c.result == MediaSaveResult::kCopied && !c.library.empty()) {
-    EXPECT_EQ(ReadFileBytes(app_.path() + "\\" + c.library[0]), ReadFileBytes(source));
+    EXPECT_EQ(ReadWholeFile(app_.path() + "\\" + c.library[0]), ReadWholeFile(source));
   }
-  if (c.existing == Existing::kFile) EXPECT_EQ(ReadFileBytes(target), "the older file");
+  if (c.existing == Existing::kFile) EXPECT_EQ(ReadWholeFile(target), "the older file");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SaveMediaCopyTest, testing::ValuesIn(kCopyCases),
@@ -147,26 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveMediaCopyTest, testing::ValuesIn(kCopyCases)
 
 // ---- message boxes -------------------------------------------------------------------------------
 
-// Closes every "信息：" message box of this thread as it shows, noting its text. A thread timer
-// runs inside the message box's own loop.
-struct MessageBoxWatch {
-  static std::vector<std::string>& Seen() {
-    static std::vector<std::string> seen;
-    return seen;
-  }
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = FindWindowA("#32770", kMessageCaption);
-    if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
-    Seen().push_back(TextOf(GetDlgItem(box, 0xFFFF)));
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-  }
-  MessageBoxWatch() {
-    Seen().clear();
-    timer = SetTimer(nullptr, 0, 30, OnTimer);
-  }
-  ~MessageBoxWatch() { KillTimer(nullptr, timer); }
-  UINT_PTR timer;
-};
+using support::MessageBoxWatcher;
 
 // ---- MediaTitleWindow ----------------------------------------------------------------------------
 
@@ -176,8 +155,8 @@ class MediaTitleWindowTest : public MediaImportTest {
     if (IsWindow(window_)) DestroyWindow(window_);
     MediaImportTest::TearDown();
   }
-  void Open() {
-    window_ = CreateMediaTitleWindow(nullptr, app_.path());
+  void Open(const std::string& sourcePath = std::string()) {
+    window_ = CreateMediaTitleWindow(nullptr, app_.path(), sourcePath);
     ASSERT_NE(window_, nullptr);
   }
   HWND Control(MediaTitleControl control) const { return MediaTitleControlWindow(window_, control); }
@@ -228,25 +207,21 @@ TEST_F(MediaTitleWindowTest, HasItsCaptionSizeAndThreeControls) {
 }
 
 TEST_F(MediaTitleWindowTest, SaveCopiesUnderTheTitleAndCloses) {
-  g_state.pendingMediaPath = Chosen("片段.mp4");
-  Open();
+  Open(Chosen("片段.mp4"));
   Type("开场");
   ClickSave();
   EXPECT_FALSE(IsWindow(window_));
-  EXPECT_TRUE(g_state.pendingMediaPath.empty());
-  EXPECT_EQ(ReadFileBytes(PictureFolder() + "开场.mp4"), "content of 片段.mp4");
+  EXPECT_EQ(ReadWholeFile(PictureFolder() + "开场.mp4"), "content of 片段.mp4");
 }
 
 TEST_F(MediaTitleWindowTest, EnterInTheTitleBoxSavesLikeTheButton) {
-  g_state.pendingMediaPath = Chosen("x.png");
-  Open();
+  Open(Chosen("x.png"));
   Type("回车保存");
   ASSERT_TRUE(BringToForeground(window_, 5000));
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Control(MediaTitleControl::TitleBox); }));
+  ASSERT_TRUE(WaitUntil([&] { return GetFocus() == Control(MediaTitleControl::TitleBox); }));
   SendKey(VK_RETURN, KeyMode::kTap);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window_); }));
-  EXPECT_TRUE(g_state.pendingMediaPath.empty());
-  EXPECT_TRUE(Exists(PictureFolder() + "回车保存.png"));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window_); }));
+  EXPECT_TRUE(FileExists(PictureFolder() + "回车保存.png"));
 }
 
 struct StaysOpenCase {
@@ -261,15 +236,14 @@ class MediaTitleStaysOpen : public MediaTitleWindowTest, public testing::WithPar
 
 // Nothing is copied and nothing is said; the window and the chosen path wait for another try.
 TEST_P(MediaTitleStaysOpen, WithoutMessageOrCopy) {
-  g_state.pendingMediaPath = Chosen(GetParam().source);
-  const std::string chosen = g_state.pendingMediaPath;
-  Open();
+  const std::string chosen = Chosen(GetParam().source);
+  Open(chosen);
   Type(GetParam().title);
-  MessageBoxWatch watch;
+  MessageBoxWatcher watch;
   ClickSave();
   EXPECT_TRUE(IsWindow(window_));
-  EXPECT_EQ(g_state.pendingMediaPath, chosen);
-  EXPECT_TRUE(MessageBoxWatch::Seen().empty());
+  EXPECT_EQ(MediaTitleSourcePath(window_), chosen);
+  EXPECT_TRUE(watch.Texts().empty());
   EXPECT_EQ(TreeOf(app_.path()), LibraryWith({}));
 }
 
@@ -281,42 +255,39 @@ INSTANTIATE_TEST_SUITE_P(Table, MediaTitleStaysOpen,
                          [](const testing::TestParamInfo<StaysOpenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MediaTitleWindowTest, ExistingTargetIsReportedAndTheWindowWaitsForAnotherTitle) {
-  WriteFileBytes(PictureFolder() + "重复.png", "the older file");
+  WriteWholeFile(PictureFolder() + "重复.png", "the older file");
   CreateDirectoryA((PictureFolder() + "文件夹.png").c_str(), nullptr);
-  g_state.pendingMediaPath = Chosen("new.png");
-  const std::string chosen = g_state.pendingMediaPath;
-  Open();
-  MessageBoxWatch watch;
+  const std::string chosen = Chosen("new.png");
+  Open(chosen);
+  MessageBoxWatcher watch;
   for (const char* title : {"重复", "文件夹"}) {
     Type(title);
     ClickSave();
     EXPECT_TRUE(IsWindow(window_));
-    EXPECT_EQ(g_state.pendingMediaPath, chosen);
+    EXPECT_EQ(MediaTitleSourcePath(window_), chosen);
   }
-  EXPECT_EQ(MessageBoxWatch::Seen(), std::vector<std::string>(2, kDuplicateTitleMessage));
-  EXPECT_EQ(ReadFileBytes(PictureFolder() + "重复.png"), "the older file");
+  EXPECT_EQ(watch.Texts(), std::vector<std::string>(2, kDuplicateTitleMessage));
+  EXPECT_EQ(ReadWholeFile(PictureFolder() + "重复.png"), "the older file");
 
   Type("新标题");
   ClickSave();
   EXPECT_FALSE(IsWindow(window_));
-  EXPECT_EQ(ReadFileBytes(PictureFolder() + "新标题.png"), "content of new.png");
+  EXPECT_EQ(ReadWholeFile(PictureFolder() + "新标题.png"), "content of new.png");
 }
 
-TEST_F(MediaTitleWindowTest, CloseBoxCopiesNothingAndForgetsThePath) {
-  g_state.pendingMediaPath = Chosen("a.gif");
-  Open();
+TEST_F(MediaTitleWindowTest, CloseBoxCopiesNothing) {
+  Open(Chosen("a.gif"));
   Type("不保存");
   SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(IsWindow(window_));
-  EXPECT_TRUE(g_state.pendingMediaPath.empty());
   EXPECT_EQ(TreeOf(app_.path()), LibraryWith({}));
 }
 
 TEST_F(MediaTitleWindowTest, EachShowingStartsWithAnEmptyTitle) {
-  Open();
+  Open(Chosen("a.png"));
   Type("上一次");
   DestroyWindow(window_);
-  Open();
+  Open(Chosen("a.png"));
   EXPECT_EQ(TextOf(Control(MediaTitleControl::TitleBox)), "");
 }
 
@@ -345,13 +316,13 @@ struct ModalDriver {
 
 TEST_F(MediaImportTest, ModalRunDisablesTheOwnerUntilTheWindowHasClosed) {
   HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-  g_state.pendingMediaPath = Chosen("m.mp4");
+  const std::string chosen = Chosen("m.mp4");
   ModalDriver driver;
   driver.owner = owner;
   driver.title = "模态";
   ModalDriver::Current() = &driver;
   const UINT_PTR timer = SetTimer(nullptr, 0, 30, ModalDriver::OnTimer);
-  RunMediaTitleWindow(owner, app_.path());
+  const bool copied = RunMediaTitleWindow(owner, app_.path(), chosen);
   KillTimer(nullptr, timer);
   ModalDriver::Current() = nullptr;
 
@@ -359,24 +330,9 @@ TEST_F(MediaImportTest, ModalRunDisablesTheOwnerUntilTheWindowHasClosed) {
   EXPECT_FALSE(driver.ownerEnabledMeanwhile);
   EXPECT_EQ(driver.ownerOfWindow, owner);
   EXPECT_TRUE(IsWindowEnabled(owner));
-  EXPECT_TRUE(g_state.pendingMediaPath.empty());
-  EXPECT_TRUE(Exists(PictureFolder() + "模态.mp4"));
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(FileExists(PictureFolder() + "模态.mp4"));
   DestroyWindow(owner);
-}
-
-TEST_F(MediaImportTest, SavedVideoShowsInTheRefreshedMainListAsAVideo) {
-  ASSERT_NE(CreateQuickInputWindow(app_.path() + "\\资源", nullptr), nullptr);
-  HWND mainList = QuickInputControl(QuickControl::MainList);
-  g_state.pendingMediaPath = Chosen("clip.mp4");
-  HWND window = CreateMediaTitleWindow(g_state.quickInputWindow, app_.path());
-  SetWindowTextA(MediaTitleControlWindow(window, MediaTitleControl::TitleBox), "产品演示");
-  SendMessageA(MediaTitleControlWindow(window, MediaTitleControl::Save), BM_CLICK, 0, 0);
-
-  ASSERT_EQ(SendMessageA(mainList, LVM_GETITEMCOUNT, 0, 0), 1);
-  EXPECT_EQ(ListCellText(mainList, 0, kColumnTitle), "产品演示");
-  EXPECT_EQ(ListCellText(mainList, 0, kColumnKind), "视频");
-  EXPECT_EQ(ListCellText(mainList, 0, kColumnPath), PictureFolder() + "产品演示.mp4");
-  DestroyWindow(g_state.quickInputWindow);
 }
 
 // ---- ChooseFile ----------------------------------------------------------------------------------

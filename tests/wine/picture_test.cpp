@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "delivery/picture_format.h"
-#include "delivery/png_decode.h"
-#include "host/picture_fixtures.h"
+#include "platform/picture_format.h"
+#include "platform/png_decode.h"
+#include "support/picture_fixtures.h"
 #include "platform/scoped.h"
-#include "wic_encode.h"
-#include "wine_helpers.h"
+#include "support/wic_encode.h"
+#include "support/files.h"
+#include "support/pixels.h"
+#include "support/wait.h"
 
 namespace {
 
 using namespace fixtures;
-using winhelp::BitmapPixels;
+using support::BitmapPixels;
 
 struct Expected {
   std::uint32_t width = 0;
@@ -156,7 +158,7 @@ TEST_P(PictureDecoding, GivesABitmapOfTheRightSizeAndPixels) {
   ASSERT_FALSE(file.empty());
   ScopedBitmap bitmap(DecodePicture(file));
   ASSERT_TRUE(bitmap);
-  const BitmapPixels pixels = winhelp::ReadBitmap(bitmap.get());
+  const BitmapPixels pixels = support::ReadBitmap(bitmap.get());
   EXPECT_EQ(pixels.width, static_cast<int>(expected.width));
   EXPECT_EQ(pixels.height, static_cast<int>(expected.height));
   EXPECT_LE(LargestColourDifference(pixels, expected), GetParam().tolerance);
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureDecoding, testing::ValuesIn(kDecodeCase
                          [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodePictureFile, GoesByTheContentNotTheFileName) {
-  winhelp::TempFolder folder;
+  support::TempFolder folder;
   const std::string pictures = folder.path() + "\\图片";
   CreateDirectoryA(pictures.c_str(), nullptr);
   const struct {
@@ -179,23 +181,23 @@ TEST(DecodePictureFile, GoesByTheContentNotTheFileName) {
                {"\\z.mp4", EncodeBmp(14, 4, 32, true), 14}};
   for (const auto& file : files) {
     const std::string path = pictures + file.name;
-    ASSERT_TRUE(winhelp::WriteFileBytes(path, file.bytes));
+    ASSERT_TRUE(support::WriteWholeFile(path, file.bytes));
     ScopedBitmap bitmap(DecodePictureFile(path));
     ASSERT_TRUE(bitmap) << file.name;
-    EXPECT_EQ(winhelp::ReadBitmap(bitmap.get()).width, file.width) << file.name;
+    EXPECT_EQ(support::ReadBitmap(bitmap.get()).width, file.width) << file.name;
   }
 }
 
 TEST(DecodePictureFile, MissingEmptyAndOversizedFilesGiveNothing) {
-  winhelp::TempFolder folder;
+  support::TempFolder folder;
   EXPECT_EQ(DecodePictureFile(folder.path() + "\\missing.png"), nullptr);
   const std::string empty = folder.path() + "\\empty.png";
-  ASSERT_TRUE(winhelp::WriteFileBytes(empty, ""));
+  ASSERT_TRUE(support::WriteWholeFile(empty, ""));
   EXPECT_EQ(DecodePictureFile(empty), nullptr);
 
   // A valid BMP header in front of more bytes than any picture file may have: never read in.
   const std::string large = folder.path() + "\\large.bmp";
-  ASSERT_TRUE(winhelp::WriteFileBytes(large, EncodeBmp(4, 4, 24, false)));
+  ASSERT_TRUE(support::WriteWholeFile(large, EncodeBmp(4, 4, 24, false)));
   HANDLE file = CreateFileA(large.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   LARGE_INTEGER end;
@@ -279,9 +281,9 @@ class HostilePicture : public testing::TestWithParam<HostileCase> {
 // Each decodes to nothing, without a crash; the time each takes is printed, never asserted.
 TEST_P(HostilePicture, DecodesToNothing) {
   const std::string file = GetParam().make();
-  const double start = winhelp::Now();
+  const double start = support::Now();
   HBITMAP bitmap = DecodePicture(file);
-  const double seconds = winhelp::Now() - start;
+  const double seconds = support::Now() - start;
   std::printf("hostile %-28s %8.3f ms\n", GetParam().name, seconds * 1000);
   EXPECT_EQ(bitmap, nullptr);
   if (bitmap) DeleteObject(bitmap);
@@ -323,12 +325,12 @@ class GarbledPicture : public testing::TestWithParam<HostileCase> {
 
 TEST_P(GarbledPicture, EndsWithoutACrash) {
   const std::string file = GetParam().make();
-  const double start = winhelp::Now();
+  const double start = support::Now();
   ScopedBitmap bitmap(DecodePicture(file));
-  const double seconds = winhelp::Now() - start;
+  const double seconds = support::Now() - start;
   std::printf("garbled %-27s %8.3f ms, %s\n", GetParam().name, seconds * 1000, bitmap ? "a bitmap" : "nothing");
   if (bitmap) {
-    const BitmapPixels pixels = winhelp::ReadBitmap(bitmap.get());
+    const BitmapPixels pixels = support::ReadBitmap(bitmap.get());
     EXPECT_EQ(pixels.width, SniffPictureFormat(file) == PictureFormat::kJpeg ? 64 : 40);
   }
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/text_convert.h"
-#include "message_box_watcher.h"
+#include "platform/text_convert.h"
+#include "support/message_box_watcher.h"
 #include "platform/database.h"
 #include "platform/scoped.h"
 #include "store_fixture.h"
@@ -83,7 +83,7 @@ const Row kNeighbours[] = {
 class ProfileStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DbCreateProfileDatabase(path_));
+    ASSERT_TRUE(CreateProfileDatabase(path_));
     ASSERT_TRUE(OpenStore(path_));
   }
   void TearDown() override {
@@ -96,7 +96,7 @@ class ProfileStoreTest : public testing::Test {
     for (const Row& row : kNeighbours) Store(row);
   }
 
-  winhelp::MessageBoxWatcher watcher_;
+  support::MessageBoxWatcher watcher_;
   TempResourceDir dir_;
   const std::string path_ = dir_.Path();
 };
@@ -125,36 +125,40 @@ TEST_F(ProfileStoreTest, InsertKeyAcceptsAKeyOnceRegardlessOfAsciiLetterCase) {
 
 TEST_F(ProfileStoreTest, KeyLooksUpRowRegardlessOfAsciiLetterCase) {
   ASSERT_TRUE(Insert("abcdef"));
-  ASSERT_TRUE(Update("ABCDEF", "姓名", "赵六"));
-  EXPECT_EQ(Read("abcdef", "姓名"), "赵六");
-  EXPECT_EQ(Read("AbCdEf", "姓名"), "赵六");
+  ASSERT_TRUE(Update("ABCDEF", ProfileField::kName, "赵六"));
+  EXPECT_EQ(Read("abcdef", ProfileField::kName), "赵六");
+  EXPECT_EQ(Read("AbCdEf", ProfileField::kName), "赵六");
 }
 
 TEST_F(ProfileStoreTest, NewRowReadsEmptyFieldsWithoutRowsOrErrorsTurningIntoZero) {
   ASSERT_TRUE(Insert("新客户"));
-  for (const char* field : kFields) {
-    const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "新客户", field);
-    EXPECT_EQ(read.text, "") << field;  // NULL until the boxes store their texts
-    EXPECT_TRUE(read.ok) << field;
+  for (ProfileField field : kFields) {
+    const FieldRead read = ReadFieldChecked("新客户", field);
+    EXPECT_EQ(read.text, "") << FieldName(field);  // NULL until the boxes store their texts
+    EXPECT_TRUE(read.ok) << FieldName(field);
   }
-  const FieldRead missingRow = ReadFieldChecked(kProfileTable, kProfileKeyField, "没有这个人", "备注");
+  const FieldRead missingRow = ReadFieldChecked("没有这个人", ProfileField::kRemark);
   EXPECT_EQ(missingRow.text, "");
   EXPECT_TRUE(missingRow.ok);
-  EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "没有这个人", "备注"), "");
+  EXPECT_EQ(ReadField("没有这个人", ProfileField::kRemark), "");
 }
 
-TEST_F(ProfileStoreTest, UnknownFieldOfARowIsAnUnreadableEmptyValue) {
+TEST_F(ProfileStoreTest, FieldMissingFromTheTableIsAnUnreadableEmptyValueAndCannotBeStored) {
   ASSERT_TRUE(Insert("k"));
-  const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "k", "地址");
+  ASSERT_TRUE(DbExecute("alter table 用户画像 drop column 手机"));
+  const FieldRead read = ReadFieldChecked("k", ProfileField::kMobile);
   EXPECT_EQ(read.text, "");
   EXPECT_FALSE(read.ok);
+  EXPECT_FALSE(UpdateField("k", ProfileField::kMobile, "x"));
+  EXPECT_TRUE(UpdateField("k", ProfileField::kRemark, "x"));
 }
 
 TEST_F(ProfileStoreTest, RejectedStatementsFailAsStated) {
   ASSERT_TRUE(Insert("k"));
-  EXPECT_FALSE(InsertKey("没有的表", kProfileKeyField, "k"));
-  EXPECT_FALSE(UpdateField(kProfileTable, "地址", kProfileKeyField, "k", "x"));
-  const FieldRead read = ReadFieldChecked("没有的表", kProfileKeyField, "k", "备注");
+  ASSERT_TRUE(DbExecute("drop table 用户画像"));
+  EXPECT_FALSE(InsertKey("k"));
+  EXPECT_FALSE(UpdateField("k", ProfileField::kRemark, "x"));
+  const FieldRead read = ReadFieldChecked("k", ProfileField::kRemark);
   EXPECT_EQ(read.text, "0");
   EXPECT_FALSE(read.ok);
 }
@@ -163,19 +167,19 @@ TEST_F(ProfileStoreTest, ClosedStoreFailsEveryOperation) {
   ASSERT_TRUE(Insert("k"));
   CloseStore();
   EXPECT_FALSE(Insert("other"));
-  EXPECT_FALSE(Update("k", "备注", "x"));
-  const FieldRead read = ReadFieldChecked(kProfileTable, kProfileKeyField, "k", "备注");
+  EXPECT_FALSE(Update("k", ProfileField::kRemark, "x"));
+  const FieldRead read = ReadFieldChecked("k", ProfileField::kRemark);
   EXPECT_EQ(read.text, "0");
   EXPECT_FALSE(read.ok);
-  EXPECT_EQ(Read("k", "备注"), "0");
+  EXPECT_EQ(Read("k", ProfileField::kRemark), "0");
 }
 
 TEST_F(ProfileStoreTest, UpdateWithoutMatchingRowSucceedsAndChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(StoreNeighbours());
-  EXPECT_TRUE(Update("没有这个人", "备注", "新备注"));
+  EXPECT_TRUE(Update("没有这个人", ProfileField::kRemark, "新备注"));
   EXPECT_EQ(RowCount(), "3");
   for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
-  EXPECT_EQ(Read("没有这个人", "备注"), "");
+  EXPECT_EQ(Read("没有这个人", ProfileField::kRemark), "");
 }
 
 TEST_F(ProfileStoreTest, ChineseTextAndLineBreaksComeBackVerbatim) {
@@ -208,13 +212,13 @@ TEST_F(ProfileStoreTest, ValuesWithQuotesAreStoredVerbatimAndTouchNoOtherRow) {
     ++rows;
     EXPECT_FALSE(Insert(value)) << value;
     const Row row = {value, value, value, value, value};
-    for (const char* field : kFields) EXPECT_TRUE(Update(value, field, value)) << value;
+    for (ProfileField field : kFields) EXPECT_TRUE(Update(value, field, value)) << value;
     EXPECT_EQ(Load(value), row);
     EXPECT_EQ(RowCount(), std::to_string(rows));
     for (const Row& neighbour : kNeighbours) EXPECT_EQ(Load(neighbour.key), neighbour) << "after " << value;
   }
-  EXPECT_TRUE(Update("李四", "备注", "x' where 1 --"));
-  EXPECT_EQ(Read("李四", "备注"), "x' where 1 --");
+  EXPECT_TRUE(Update("李四", ProfileField::kRemark, "x' where 1 --"));
+  EXPECT_EQ(Read("李四", ProfileField::kRemark), "x' where 1 --");
   EXPECT_EQ(Load(kNeighbours[0].key), kNeighbours[0]);
 }
 
@@ -222,10 +226,10 @@ TEST_F(ProfileStoreTest, MalformedDoubleByteTextIsRefusedAndTouchesNothing) {
   // A lead byte without its trail byte would take the next byte with it on the way to UTF-8:
   // a quote after it would vanish and the rest of the value would become statement.
   ASSERT_NO_FATAL_FAILURE(StoreNeighbours());
-  EXPECT_FALSE(Update(" --", "备注", "\x81"));       // would drop the where clause
-  EXPECT_FALSE(Update("李四", "备注", "\x81' where 1 --"));
+  EXPECT_FALSE(Update(" --", ProfileField::kRemark, "\x81"));       // would drop the where clause
+  EXPECT_FALSE(Update("李四", ProfileField::kRemark, "\x81' where 1 --"));
   EXPECT_FALSE(Insert("\x81'), ('x"));
-  EXPECT_EQ(Read("\x81", "备注"), "0");
+  EXPECT_EQ(Read("\x81", ProfileField::kRemark), "0");
   EXPECT_EQ(RowCount(), "3");
   for (const Row& row : kNeighbours) EXPECT_EQ(Load(row.key), row);
 }
@@ -234,10 +238,10 @@ TEST_F(ProfileStoreTest, ObserverSeesExactlyTheStatementsRun) {
   g_seenStatements.clear();
   DbSetStatementObserver(NoteStatement);
   Insert("张三");
-  Read("张三", "备注");
-  Update("张三", "备注", "老客户");
+  Read("张三", ProfileField::kRemark);
+  Update("张三", ProfileField::kRemark, "老客户");
   DbSetStatementObserver(nullptr);
-  Read("张三", "姓名");
+  Read("张三", ProfileField::kName);
   const std::vector<std::string> expected = {
       "insert into 用户画像 (绝对识别值) values ('张三')",
       "select * from 用户画像 where 绝对识别值='张三'",
@@ -248,7 +252,7 @@ TEST_F(ProfileStoreTest, ObserverSeesExactlyTheStatementsRun) {
 
 TEST_F(ProfileStoreTest, EditIsOnDiskWhenTheCallReturns) {
   ASSERT_TRUE(Insert("张三"));
-  ASSERT_TRUE(Update("张三", "手机", "13800138000"));
+  ASSERT_TRUE(Update("张三", ProfileField::kMobile, "13800138000"));
   // A second connection of its own sees only what has been committed.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open_v2(GbkToUtf8(path_).c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -268,7 +272,7 @@ TEST_F(ProfileStoreTest, TrailingStatementIsRefusedUnrun) {
   EXPECT_FALSE(DbExecute("update 用户画像 set 备注 ='a' where 绝对识别值 ='k'; delete from 用户画像"));
   EXPECT_FALSE(DbQueryFirstRowField("select * from 用户画像; delete from 用户画像", "备注").ran);
   EXPECT_TRUE(DbExecute("update 用户画像 set 备注 ='b' where 绝对识别值 ='k' \r\n"));
-  EXPECT_EQ(Read("k", "备注"), "b");
+  EXPECT_EQ(Read("k", ProfileField::kRemark), "b");
   EXPECT_EQ(RowCount(), "1");
 }
 
@@ -292,15 +296,15 @@ const UnusableDatabase kUnusableDatabases[] = {
      kNotHeld},
     {"DamagedSqliteFile",
      [](const std::string& path) {
-       DbCreateProfileDatabase(path);
+       CreateProfileDatabase(path);
        std::string bytes = ReadBytes(path);
        for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
        WriteBytes(path, bytes);
      },
      kNotHeld},
     {"Folder", [](const std::string& path) { CreateDirectoryW(GbkToWide(path).c_str(), nullptr); }, kNotHeld},
-    {"LockedAgainstWriting", [](const std::string& path) { DbCreateProfileDatabase(path); }, FILE_SHARE_READ},
-    {"LockedExclusively", [](const std::string& path) { DbCreateProfileDatabase(path); }, 0},
+    {"LockedAgainstWriting", [](const std::string& path) { CreateProfileDatabase(path); }, FILE_SHARE_READ},
+    {"LockedExclusively", [](const std::string& path) { CreateProfileDatabase(path); }, 0},
 };
 
 testing::AssertionResult SameBytes(const std::string& now, const std::string& before) {
@@ -326,15 +330,15 @@ TEST_P(ProfileStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailin
     ASSERT_TRUE(holder);
   }
   {
-    winhelp::MessageBoxWatcher watcher;
+    support::MessageBoxWatcher watcher;
     EXPECT_FALSE(OpenStore(path));
     EXPECT_EQ(watcher.Texts(), std::vector<std::string>{kConnectFailed});
     EXPECT_FALSE(DbIsOpen());
 
-    EXPECT_FALSE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
-    EXPECT_FALSE(UpdateField(kProfileTable, "备注", kProfileKeyField, "张三", "x"));
-    EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "张三", "备注"), "0");
-    EXPECT_FALSE(ReadFieldChecked(kProfileTable, kProfileKeyField, "张三", "备注").ok);
+    EXPECT_FALSE(InsertKey("张三"));
+    EXPECT_FALSE(UpdateField("张三", ProfileField::kRemark, "x"));
+    EXPECT_EQ(ReadField("张三", ProfileField::kRemark), "0");
+    EXPECT_FALSE(ReadFieldChecked("张三", ProfileField::kRemark).ok);
     EXPECT_EQ(watcher.Texts().size(), 1u) << "the operations showed a message";
   }
   holder.reset();
@@ -347,13 +351,13 @@ INSTANTIATE_TEST_SUITE_P(ProfileDatabaseFiles, ProfileStoreOpenFailure, testing:
 
 TEST(ProfileStoreOpen, FailedOpenDropsAnEarlierConnection) {
   TempResourceDir dir;
-  ASSERT_TRUE(DbCreateProfileDatabase(dir.Path()));
-  winhelp::MessageBoxWatcher watcher;
+  ASSERT_TRUE(CreateProfileDatabase(dir.Path()));
+  support::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(dir.Path()));
   EXPECT_TRUE(watcher.Texts().empty());
   EXPECT_FALSE(OpenStore(dir.Path("没有.mdb")));
   EXPECT_EQ(watcher.Texts().size(), 1u);
-  EXPECT_EQ(ReadField(kProfileTable, kProfileKeyField, "k", "备注"), "0");
+  EXPECT_EQ(ReadField("k", ProfileField::kRemark), "0");
 }
 
 // ---- MakeProfileDb.exe -------------------------------------------------------------------------
@@ -373,12 +377,12 @@ TEST(ProfileDbTool, CreatesAnEmptyProfileDatabaseTheStoreOpens) {
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(NamesBeside(dir.Path()), std::vector<std::string>{"用户画像.mdb"});
 
-  winhelp::MessageBoxWatcher watcher;
+  support::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(dir.Path()));
   EXPECT_EQ(DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value, "0");
-  EXPECT_TRUE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
-  EXPECT_FALSE(InsertKey(kProfileTable, kProfileKeyField, "张三"));
-  for (const char* field : kFields) EXPECT_TRUE(UpdateField(kProfileTable, field, kProfileKeyField, "张三", "x"));
+  EXPECT_TRUE(InsertKey("张三"));
+  EXPECT_FALSE(InsertKey("张三"));
+  for (ProfileField field : kFields) EXPECT_TRUE(UpdateField("张三", field, "x"));
   CloseStore();
   EXPECT_TRUE(watcher.Texts().empty());
 }
@@ -391,7 +395,7 @@ TEST(ProfileDbTool, RefusesAnythingAlreadyThereAndLeavesItUnchanged) {
   const Existing existing[] = {
       {"Jet database", [](const std::string& path) { WriteBytes(path, JetFileBytes()); }},
       {"empty file", [](const std::string& path) { WriteBytes(path, ""); }},
-      {"profile database", [](const std::string& path) { DbCreateProfileDatabase(path); }},
+      {"profile database", [](const std::string& path) { CreateProfileDatabase(path); }},
       {"folder", [](const std::string& path) { CreateDirectoryW(GbkToWide(path).c_str(), nullptr); }},
   };
   for (const Existing& thing : existing) {
@@ -407,7 +411,7 @@ TEST(ProfileDbTool, RefusesAnythingAlreadyThereAndLeavesItUnchanged) {
     EXPECT_TRUE(IsOneLine(run.output)) << run.output;
     EXPECT_EQ(IsFolder(path), folder);
     EXPECT_TRUE(SameBytes(ReadBytes(path), before));
-    EXPECT_FALSE(DbCreateProfileDatabase(path));
+    EXPECT_FALSE(CreateProfileDatabase(path));
     EXPECT_TRUE(SameBytes(ReadBytes(path), before));
   }
 }

@@ -1,5 +1,6 @@
-// The ProfileWindow and its profile panel, in this process: the frame and controls, the change
-// handling of the boxes as the store sees it, the log entry on Enter and Esc closing the window.
+// The ProfileWindow and its profile panel, in this process: the frame and controls, what the
+// store sees of the user's edits and of what the tracking cycle shows, the log entry on Enter and
+// Esc closing the window.
 #include "app/profile_window.h"
 
 #include <gtest/gtest.h>
@@ -12,61 +13,23 @@
 
 #include "app/profile_controls.h"
 #include "app/profile_panel.h"
-#include "common/app_dir.h"
-#include "common/message_pump.h"
-#include "common/program_state.h"
-#include "message_box_watcher.h"
+#include "app/profile_window_state.h"
+#include "platform/app_dir.h"
 #include "platform/database.h"
+#include "platform/message_pump.h"
 #include "store/profile_store.h"
+#include "support/desktop.h"
+#include "support/files.h"
+#include "support/message_box_watcher.h"
+#include "support/wait.h"
 
 namespace {
 
 const char kKey[] = "0123456789abcdef0123456789abcdef";
 
-// Polls `condition`, dispatching this thread's messages in between, until it holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  for (;;) {
-    PumpMessagesOnce();
-    if (condition()) return true;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
+bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs = 5000) {
+  return support::WaitUntil(condition, timeoutMs);
 }
-
-// A fresh folder under the temporary directory, removed with its files at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    char base[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, base);
-    static int serial = 0;
-    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      const std::string candidate = std::string(base) + "profile-window-" + std::to_string(GetCurrentProcessId()) +
-                                    "-" + std::to_string(++serial);
-      if (CreateDirectoryA(candidate.c_str(), nullptr)) path_ = candidate;
-    }
-  }
-  ~TempFolder() {
-    if (path_.empty()) return;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((path_ + "\\" + found.cFileName).c_str());
-      } while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-    RemoveDirectoryA(path_.c_str());
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::vector<std::string> g_statements;
 void KeepStatement(const std::string& statement) { g_statements.push_back(statement); }
@@ -98,13 +61,7 @@ void PressKey(WORD key, const std::vector<WORD>& modifiers = {}) {
   }
 }
 
-std::string Stamp(const SYSTEMTIME& moment) { return DateTimeStamp(moment, kLogDatePicture, kLogTimePicture); }
-
-SYSTEMTIME Now() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return now;
-}
+std::string Stamp(const LocalMoment& moment) { return DateTimeStamp(moment, kLogDatePicture, kLogTimePicture); }
 
 // Whether `log` is `prefix` followed by one entry per note, each stamped at the first or the
 // second moment (a minute may turn while the keys go by).
@@ -127,48 +84,35 @@ bool IsLogOf(const std::string& log, const std::string& prefix, const std::vecto
   return at == log.size();
 }
 
-struct ControlSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK MatchControlId(HWND child, LPARAM param) {
-  auto* search = reinterpret_cast<ControlSearch*>(param);
-  if (GetDlgCtrlID(child) != search->id) return TRUE;
-  search->found = child;
-  return FALSE;
-}
-
-// A control at any depth below `top` (the group boxes hold some).
-HWND FindControl(HWND top, int id) {
-  ControlSearch search = {id, nullptr};
-  EnumChildWindows(top, MatchControlId, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+using support::FindControl;
 
 class ProfileWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
     databasePath_ = folder_.path() + "\\用户画像.mdb";
-    ASSERT_TRUE(DbCreateProfileDatabase(databasePath_));
+    ASSERT_TRUE(CreateProfileDatabase(databasePath_));
     g_destroyedCount = 0;
     {
       // The creation handler opens the store beside the test program, where there is none
       // unless someone put one there: its message is answered and the test's store used instead.
       // Whether the ProfileWindow was on show while a box was up.
       std::atomic<bool> visibleDuringBox{false};
-      winhelp::MessageBoxWatcher watcher([&visibleDuringBox](HWND) {
-        if (g_state.profileWindow != nullptr && IsWindowVisible(g_state.profileWindow)) visibleDuringBox = true;
+      support::MessageBoxWatcher watcher([&visibleDuringBox](HWND) {
+        HWND shown = FindWindowA("ChatDockProfileWindow", nullptr);
+        if (shown && IsWindowVisible(shown)) visibleDuringBox = true;
       });
-      window_ = CreateProfileWindow(GetModuleHandleA(nullptr), CountDestruction);
+      ProfileWindowLinks links;
+      links.onCreated = [](HWND) { OpenStore(AppDir() + "\\资源\\用户画像.mdb"); };
+      links.onDestroyed = CountDestruction;
+      window_ = CreateProfileWindow(links);
       messages_ = watcher.Texts();
       windowVisibleDuringMessage_ = visibleDuringBox;
     }
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(OpenStore(databasePath_));
-    ASSERT_TRUE(InsertKey(kProfileTable, kProfileKeyField, kKey));
-    SetBoxText(ProfileBox::Md5, kKey);
+    ASSERT_TRUE(InsertKey(kKey));
+    View().ShowKey(kKey);
     g_statements.clear();
     DbSetStatementObserver(KeepStatement);
   }
@@ -180,7 +124,13 @@ class ProfileWindowTest : public testing::Test {
     CloseStore();
   }
 
-  HWND Box(ProfileBox box) const { return ProfileBoxWindow(box); }
+  HWND Box(ProfileBox box) const { return ProfileBoxControl(window_, box); }
+  std::string Text(ProfileBox box) const { return ProfileBoxText(window_, box); }
+  ProfileView& View() const { return *ProfileWindowView(window_); }
+  // A text put into a box from outside, as the user's paste would: an edit of the box.
+  void Edit(ProfileBox box, const std::string& text) const { SetWindowTextA(Box(box), text.c_str()); }
+  // The note box's own key-down handling, as if the key were pressed there.
+  void KeyDownInNote(int key) const { SendMessageA(Box(ProfileBox::NoteInput), WM_KEYDOWN, static_cast<WPARAM>(key), 0); }
 
   // The window in front and the box focused, as after a click into it.
   bool Focus(HWND control) {
@@ -190,9 +140,9 @@ class ProfileWindowTest : public testing::Test {
     return WaitFor([&] { return GetFocus() == control; });
   }
 
-  std::string Stored(const char* field) { return ReadField(kProfileTable, kProfileKeyField, kKey, field); }
+  std::string Stored(ProfileField field) { return ReadField(kKey, field); }
 
-  TempFolder folder_;
+  support::TempFolder folder_{"profile-window"};
   std::string databasePath_;
   HWND window_ = nullptr;
   std::vector<std::string> messages_;
@@ -205,7 +155,6 @@ TEST_F(ProfileWindowTest, IsAFixedCentredWindowWithCloseBoxOnly) {
   char caption[64] = {};
   GetWindowTextA(window_, caption, sizeof caption);
   EXPECT_STREQ(caption, "用户画像");
-  EXPECT_EQ(g_state.profileWindow, window_);
   EXPECT_TRUE(IsWindowVisible(window_));
   EXPECT_EQ(GetParent(window_), nullptr);
   EXPECT_EQ(GetWindow(window_, GW_OWNER), nullptr);
@@ -335,9 +284,9 @@ TEST_F(ProfileWindowTest, EditBoxesHaveNoLengthLimit) {
 }
 
 TEST_F(ProfileWindowTest, ScreenshotBoxIsTheHiddenPictureBox) {
-  EXPECT_EQ(ProfileScreenshotBox(), FindControl(window_, kScreenshotBoxId));
-  EXPECT_FALSE(IsWindowVisible(ProfileScreenshotBox()));
-  EXPECT_EQ(SendMessageA(ProfileScreenshotBox(), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+  EXPECT_EQ(ProfileScreenshotControl(window_), FindControl(window_, kScreenshotBoxId));
+  EXPECT_FALSE(IsWindowVisible(ProfileScreenshotControl(window_)));
+  EXPECT_EQ(SendMessageA(ProfileScreenshotControl(window_), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
 }
 
 TEST_F(ProfileWindowTest, BoxesAreTheControlsTheirIdsName) {
@@ -362,60 +311,55 @@ TEST_F(ProfileWindowTest, VisibleBoxesArePaintedWhite) {
   }
 }
 
-// --- Change handling as the store sees it ------------------------------------------------------
+// --- What the store sees ----------------------------------------------------------------------
 
 struct StoredBoxCase {
   const char* name;
   ProfileBox box;
-  const char* field;
+  ProfileField field;
 };
 
 void PrintTo(const StoredBoxCase& c, std::ostream* os) { *os << c.name; }
 
 const StoredBoxCase kStoredBoxes[] = {
-    {"Remark", ProfileBox::Remark, "备注"},
-    {"Name", ProfileBox::Name, "姓名"},
-    {"Mobile", ProfileBox::Mobile, "手机"},
-    {"Log", ProfileBox::Log, "记录"},
+    {"Remark", ProfileBox::Remark, ProfileField::kRemark},
+    {"Name", ProfileBox::Name, ProfileField::kName},
+    {"Mobile", ProfileBox::Mobile, ProfileField::kMobile},
 };
 
 class StoredBoxTest : public ProfileWindowTest, public testing::WithParamInterface<StoredBoxCase> {};
 
-TEST_P(StoredBoxTest, SettingTheSameTextTwiceStoresItTwice) {
+TEST_P(StoredBoxTest, EachEditStoresTheWholeTextOnce) {
   const StoredBoxCase& c = GetParam();
-  SetBoxText(c.box, "老客户");
-  SetBoxText(c.box, "老客户");
-  const std::vector<std::string> expected(2, UpdateOf(c.field, "老客户", kKey));
+  Edit(c.box, "老客户");
+  Edit(c.box, "老客户");
+  Edit(c.box, "");
+  const std::vector<std::string> expected = {UpdateOf(FieldName(c.field), "老客户", kKey),
+                                             UpdateOf(FieldName(c.field), "老客户", kKey),
+                                             UpdateOf(FieldName(c.field), "", kKey)};
   EXPECT_EQ(Updates(), expected);
-  EXPECT_EQ(GetBoxText(c.box), "老客户");
-  EXPECT_EQ(Stored(c.field), "老客户");
-}
-
-TEST_P(StoredBoxTest, EmptyingStoresTheEmptyText) {
-  const StoredBoxCase& c = GetParam();
-  SetBoxText(c.box, "x");
-  g_statements.clear();
-  SetBoxText(c.box, "");
-  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf(c.field, "", kKey)});
   EXPECT_EQ(Stored(c.field), "");
 }
 
-TEST_P(StoredBoxTest, AppendingStoresTheWholeTextOnce) {
-  const StoredBoxCase& c = GetParam();
-  SetBoxText(c.box, "前");
-  g_statements.clear();
-  AppendBoxText(c.box, "后");
-  EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf(c.field, "前后", kKey)});
-  EXPECT_EQ(GetBoxText(c.box), "前后");
+TEST_F(ProfileWindowTest, WhatTheTrackingCycleShowsIsNeverStoredByTheBoxes) {
+  for (ProfileField field : kProfileFields) {
+    View().ShowField(field, "shown");
+    View().ShowField(field, "shown");
+    EXPECT_EQ(Text(BoxOfField(field)), "shown") << FieldName(field);
+  }
+  View().ShowKey("other");
+  EXPECT_TRUE(g_statements.empty());
+  EXPECT_EQ(View().KeyOnShow(), "other");
 }
 
-TEST_P(StoredBoxTest, WritesUnderWhateverKeyIsOnShow) {
+TEST_P(StoredBoxTest, EditsGoUnderWhateverKeyIsOnShow) {
   const StoredBoxCase& c = GetParam();
-  SetBoxText(ProfileBox::Md5, "");
-  SetBoxText(c.box, "a");
-  SetBoxText(ProfileBox::Md5, "other");
-  SetBoxText(c.box, "b");
-  const std::vector<std::string> expected = {UpdateOf(c.field, "a", ""), UpdateOf(c.field, "b", "other")};
+  View().ShowKey("");
+  Edit(c.box, "a");
+  View().ShowKey("other");
+  Edit(c.box, "b");
+  const std::vector<std::string> expected = {UpdateOf(FieldName(c.field), "a", ""),
+                                             UpdateOf(FieldName(c.field), "b", "other")};
   EXPECT_EQ(Updates(), expected);
   EXPECT_EQ(Stored(c.field), "");  // the row of kKey was never written
 }
@@ -423,43 +367,39 @@ TEST_P(StoredBoxTest, WritesUnderWhateverKeyIsOnShow) {
 INSTANTIATE_TEST_SUITE_P(Fields, StoredBoxTest, testing::ValuesIn(kStoredBoxes),
                          [](const testing::TestParamInfo<StoredBoxCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileWindowTest, MultiLineTextsAreStoredOnceEach) {
-  SetBoxText(ProfileBox::Log, "第一行\r\n第二行\r\n");
-  AppendBoxText(ProfileBox::Log, "第三行\r\n");
-  const std::vector<std::string> expected = {UpdateOf("记录", "第一行\r\n第二行\r\n", kKey),
-                                             UpdateOf("记录", "第一行\r\n第二行\r\n第三行\r\n", kKey)};
-  EXPECT_EQ(Updates(), expected);
-  EXPECT_EQ(Stored("记录"), "第一行\r\n第二行\r\n第三行\r\n");
-}
-
 TEST_F(ProfileWindowTest, KeyAndNoteBoxesStoreNothing) {
-  SetBoxText(ProfileBox::NoteInput, "笔记\r\n第二行");
-  AppendBoxText(ProfileBox::NoteInput, "!");
-  SetBoxText(ProfileBox::Md5, "fedcba");
+  Edit(ProfileBox::NoteInput, "笔记\r\n第二行");
+  Edit(ProfileBox::Md5, "fedcba");
   EXPECT_TRUE(g_statements.empty());
-  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "笔记\r\n第二行!");
-  EXPECT_EQ(GetBoxText(ProfileBox::Md5), "fedcba");
+  EXPECT_EQ(Text(ProfileBox::NoteInput), "笔记\r\n第二行");
+  EXPECT_EQ(View().KeyOnShow(), "fedcba");
 }
 
-TEST_F(ProfileWindowTest, AppendGoesToTheEndWhateverIsSelected) {
-  SetBoxText(ProfileBox::Log, "abc");
+TEST_F(ProfileWindowTest, EntryGoesToTheEndOfTheLogWhateverIsSelected) {
+  View().ShowField(ProfileField::kLog, "abc");
   SendMessageA(Box(ProfileBox::Log), EM_SETSEL, 0, 2);
-  AppendBoxText(ProfileBox::Log, "d");
-  EXPECT_EQ(GetBoxText(ProfileBox::Log), "abcd");
+  Edit(ProfileBox::NoteInput, "d");
+  const std::string before = Stamp(LocalNow());
+  KeyDownInNote(VK_RETURN);
+  const std::string after = Stamp(LocalNow());
+  const std::string log = Text(ProfileBox::Log);
+  EXPECT_TRUE(IsLogOf(log, "abc", {"d"}, before, after)) << log;
   DWORD start = 0;
   DWORD end = 0;
   SendMessageA(Box(ProfileBox::Log), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, 4u);
-  EXPECT_EQ(end, 4u);
+  EXPECT_EQ(start, static_cast<DWORD>(log.size()));
+  EXPECT_EQ(end, static_cast<DWORD>(log.size()));
 }
 
 TEST_F(ProfileWindowTest, LongLogIsKeptWhole) {
   std::string log;
   while (log.size() < 70000) log += "2026-3-6/02:05 第 " + std::to_string(log.size()) + " 行\r\n";
-  SetBoxText(ProfileBox::Log, log);
-  AppendBoxText(ProfileBox::Log, "末行\r\n");
-  EXPECT_EQ(GetBoxText(ProfileBox::Log), log + "末行\r\n");
-  EXPECT_EQ(Stored("记录"), log + "末行\r\n");
+  View().ShowField(ProfileField::kLog, log);
+  Edit(ProfileBox::NoteInput, "末行");
+  KeyDownInNote(VK_RETURN);
+  const std::string stored = Stored(ProfileField::kLog);
+  EXPECT_EQ(stored.compare(0, log.size() + 6, log + "末行\r\n"), 0);
+  EXPECT_EQ(Text(ProfileBox::Log), stored);
 }
 
 TEST_F(ProfileWindowTest, TypingStoresTheWholeTextAfterEachKey) {
@@ -472,12 +412,11 @@ TEST_F(ProfileWindowTest, TypingStoresTheWholeTextAfterEachKey) {
   const std::vector<std::string> expected = {UpdateOf("手机", "1", kKey), UpdateOf("手机", "13", kKey),
                                              UpdateOf("手机", "138", kKey)};
   EXPECT_EQ(Updates(), expected);
-  EXPECT_EQ(Stored("手机"), "138");
+  EXPECT_EQ(Stored(ProfileField::kMobile), "138");
 }
 
 TEST_F(ProfileWindowTest, UserCannotTypeIntoTheLog) {
-  SetBoxText(ProfileBox::Log, "记录");
-  g_statements.clear();
+  View().ShowField(ProfileField::kLog, "记录");
   ASSERT_TRUE(Focus(Box(ProfileBox::Log)));
   PressKey('A');
   PressKey(VK_BACK);
@@ -485,8 +424,8 @@ TEST_F(ProfileWindowTest, UserCannotTypeIntoTheLog) {
   // A marker key in another box shows that the keys before it have all been handled.
   ASSERT_TRUE(Focus(Box(ProfileBox::Remark)));
   PressKey('Z');
-  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::Remark) == "z"; }));
-  EXPECT_EQ(GetBoxText(ProfileBox::Log), "记录");
+  ASSERT_TRUE(WaitFor([&] { return Text(ProfileBox::Remark) == "z"; }));
+  EXPECT_EQ(Text(ProfileBox::Log), "记录");
   EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("备注", "z", kKey)});
 }
 
@@ -511,55 +450,51 @@ const StampCase kStamps[] = {
 
 class StampTest : public testing::TestWithParam<StampCase> {};
 
-SYSTEMTIME MomentOf(const StampCase& c) {
-  SYSTEMTIME moment = {};
-  moment.wYear = c.year;
-  moment.wMonth = c.month;
-  moment.wDay = c.day;
-  moment.wHour = c.hour;
-  moment.wMinute = c.minute;
-  moment.wSecond = c.second;
+LocalMoment MomentOf(const StampCase& c) {
+  LocalMoment moment;
+  moment.year = c.year;
+  moment.month = c.month;
+  moment.day = c.day;
+  moment.hour = c.hour;
+  moment.minute = c.minute;
+  moment.second = c.second;
   return moment;
 }
 
 TEST_P(StampTest, FormatsCalendarFields) {
   EXPECT_EQ(DateTimeStamp(MomentOf(GetParam()), kLogDatePicture, kLogTimePicture), GetParam().stamp);
-}
-
-TEST_P(StampTest, FormatsDateValue) {
-  SYSTEMTIME moment = MomentOf(GetParam());
-  DATE value = 0;
-  ASSERT_TRUE(SystemTimeToVariantTime(&moment, &value));
-  EXPECT_EQ(DateTimeStamp(value, kLogDatePicture, kLogTimePicture), GetParam().stamp);
+  EXPECT_EQ(LogEntry("note", MomentOf(GetParam())), std::string("note\r\n") + GetParam().stamp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StampTest, testing::ValuesIn(kStamps),
                          [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
 
-TEST(DateTimeStamp, DateValueOutsideTheCalendarGivesEmptyText) {
-  EXPECT_EQ(DateTimeStamp(DATE(1e7), kLogDatePicture, kLogTimePicture), "");
-  EXPECT_EQ(DateTimeStamp(DATE(-1e7), kLogDatePicture, kLogTimePicture), "");
+TEST(DateTimeStamp, MomentOutsideTheCalendarGivesEmptyText) {
+  LocalMoment impossible;
+  impossible.year = 2026;
+  impossible.month = 13;
+  impossible.day = 40;
+  EXPECT_EQ(DateTimeStamp(impossible, kLogDatePicture, kLogTimePicture), "");
+  EXPECT_EQ(LogEntry("note", impossible), "note\r\n");
 }
 
 TEST_F(ProfileWindowTest, EnterHandlerLogsTheNoteAndEmptiesTheBox) {
-  SetBoxText(ProfileBox::Log, "旧\r\n");
-  SetBoxText(ProfileBox::NoteInput, "第一行\r\n第二行");
-  g_statements.clear();
-  const std::string before = Stamp(Now());
-  OnNoteInputKeyDown(VK_RETURN, kModifierAlt);
-  const std::string after = Stamp(Now());
-  const std::string log = GetBoxText(ProfileBox::Log);
+  View().ShowField(ProfileField::kLog, "旧\r\n");
+  Edit(ProfileBox::NoteInput, "第一行\r\n第二行");
+  const std::string before = Stamp(LocalNow());
+  SendMessageA(Box(ProfileBox::NoteInput), WM_SYSKEYDOWN, VK_RETURN, 0);  // Enter with Alt
+  const std::string after = Stamp(LocalNow());
+  const std::string log = Text(ProfileBox::Log);
   EXPECT_TRUE(IsLogOf(log, "旧\r\n", {"第一行\r\n第二行"}, before, after)) << log;
-  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "");
+  EXPECT_EQ(Text(ProfileBox::NoteInput), "");
   EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("记录", log, kKey)});
 }
 
 TEST_F(ProfileWindowTest, OtherKeysLogNothing) {
-  SetBoxText(ProfileBox::NoteInput, "note");
-  g_statements.clear();
-  for (int key : {0, 10, 12, 14, int{VK_ESCAPE}, int{'M'}, int{VK_SPACE}}) OnNoteInputKeyDown(key, 0);
-  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "note");
-  EXPECT_EQ(GetBoxText(ProfileBox::Log), "");
+  Edit(ProfileBox::NoteInput, "note");
+  for (int key : {0, 10, 12, 14, int{'M'}, int{VK_SPACE}}) KeyDownInNote(key);
+  EXPECT_EQ(Text(ProfileBox::NoteInput), "note");
+  EXPECT_EQ(Text(ProfileBox::Log), "");
   EXPECT_TRUE(g_statements.empty());
 }
 
@@ -582,58 +517,56 @@ class EnterKeyTest : public ProfileWindowTest, public testing::WithParamInterfac
 
 TEST_P(EnterKeyTest, AppendsNoteAndStampAndLeavesTheBoxEmpty) {
   const EnterCase& c = GetParam();
-  SetBoxText(ProfileBox::Log, "旧记录\r\n");
-  SetBoxText(ProfileBox::NoteInput, c.note);
-  g_statements.clear();
+  View().ShowField(ProfileField::kLog, "旧记录\r\n");
+  Edit(ProfileBox::NoteInput, c.note);
   HWND input = Box(ProfileBox::NoteInput);
   ASSERT_TRUE(Focus(input));
 
-  const std::string before = Stamp(Now());
+  const std::string before = Stamp(LocalNow());
   PressKey(VK_RETURN, c.modifiers);
-  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::Log) != "旧记录\r\n"; }));
-  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::NoteInput).empty(); }));
-  const std::string after = Stamp(Now());
+  ASSERT_TRUE(WaitFor([&] { return Text(ProfileBox::Log) != "旧记录\r\n"; }));
+  ASSERT_TRUE(WaitFor([&] { return Text(ProfileBox::NoteInput).empty(); }));
+  const std::string after = Stamp(LocalNow());
 
-  const std::string log = GetBoxText(ProfileBox::Log);
+  const std::string log = Text(ProfileBox::Log);
   EXPECT_TRUE(IsLogOf(log, "旧记录\r\n", {c.note}, before, after)) << log;
   EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("记录", log, kKey)});
-  EXPECT_EQ(Stored("记录"), log);
+  EXPECT_EQ(Stored(ProfileField::kLog), log);
   EXPECT_EQ(GetFocus(), input);
 
   // The Enter was taken by the entry: the next note starts in an empty box.
   PressKey('A');
-  ASSERT_TRUE(WaitFor([] { return !GetBoxText(ProfileBox::NoteInput).empty(); }));
-  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "a");
+  ASSERT_TRUE(WaitFor([&] { return !Text(ProfileBox::NoteInput).empty(); }));
+  EXPECT_EQ(Text(ProfileBox::NoteInput), "a");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterKeyTest, testing::ValuesIn(kEnters),
                          [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileWindowTest, SecondEnterDuringTheWaitLogsTheNoteAgain) {
-  SetBoxText(ProfileBox::NoteInput, "回访");
+  Edit(ProfileBox::NoteInput, "回访");
   ASSERT_TRUE(Focus(Box(ProfileBox::NoteInput)));
-  const std::string before = Stamp(Now());
+  const std::string before = Stamp(LocalNow());
   PressKey(VK_RETURN);
   PressKey(VK_RETURN);  // queued now, so it arrives inside the first entry's wait
   // The condition is checked between pump passes, so both entries have finished when it holds.
-  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::NoteInput).empty(); }));
-  const std::string after = Stamp(Now());
-  const std::string log = GetBoxText(ProfileBox::Log);
+  ASSERT_TRUE(WaitFor([&] { return Text(ProfileBox::NoteInput).empty(); }));
+  const std::string after = Stamp(LocalNow());
+  const std::string log = Text(ProfileBox::Log);
   EXPECT_TRUE(IsLogOf(log, "", {"回访", "回访"}, before, after)) << log;
-  EXPECT_EQ(GetBoxText(ProfileBox::NoteInput), "");
+  EXPECT_EQ(Text(ProfileBox::NoteInput), "");
   EXPECT_EQ(Updates().size(), 2u);
 }
 
 TEST_F(ProfileWindowTest, EnterAndF1InAFieldBoxChangeNothing) {
-  SetBoxText(ProfileBox::Remark, "备注");
-  g_statements.clear();
+  View().ShowField(ProfileField::kRemark, "备注");
   ASSERT_TRUE(Focus(Box(ProfileBox::Remark)));
   PressKey(VK_RETURN);
   PressKey(VK_F1);
   PressKey(VK_END);
   PressKey('Q');
-  ASSERT_TRUE(WaitFor([] { return GetBoxText(ProfileBox::Remark) != "备注"; }));
-  EXPECT_EQ(GetBoxText(ProfileBox::Remark), "备注q");
+  ASSERT_TRUE(WaitFor([&] { return Text(ProfileBox::Remark) != "备注"; }));
+  EXPECT_EQ(Text(ProfileBox::Remark), "备注q");
   EXPECT_EQ(GetFocus(), Box(ProfileBox::Remark));
   EXPECT_TRUE(IsWindow(window_));
   EXPECT_EQ(Updates(), std::vector<std::string>{UpdateOf("备注", "备注q", kKey)});
@@ -660,19 +593,17 @@ TEST_P(EscKeyTest, ClosesTheWindow) {
   PressKey(VK_ESCAPE);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(window_); }));
   EXPECT_EQ(g_destroyedCount, 1);
-  EXPECT_EQ(g_state.profileWindow, nullptr);
-  EXPECT_EQ(ProfileBoxWindow(GetParam().box), nullptr);
-  // The boxes are gone; code that still reaches for them finds empty texts.
-  SetBoxText(GetParam().box, "late");
-  EXPECT_EQ(GetBoxText(GetParam().box), "");
+  // The boxes are gone with their window; whoever still asks for them finds none.
+  EXPECT_EQ(ProfileBoxControl(window_, GetParam().box), nullptr);
+  EXPECT_EQ(ProfileWindowView(window_), nullptr);
+  EXPECT_EQ(ProfileBoxText(window_, GetParam().box), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, EscKeyTest, testing::ValuesIn(kEscBoxes),
                          [](const testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileWindowTest, EscDuringTheWaitOfAnEntryClosesTheWindow) {
-  SetBoxText(ProfileBox::NoteInput, "最后一条");
-  g_statements.clear();
+  Edit(ProfileBox::NoteInput, "最后一条");
   ASSERT_TRUE(Focus(Box(ProfileBox::NoteInput)));
   PressKey(VK_RETURN);
   PressKey(VK_ESCAPE);  // arrives inside the entry's wait
@@ -681,7 +612,7 @@ TEST_F(ProfileWindowTest, EscDuringTheWaitOfAnEntryClosesTheWindow) {
   // The entry was stored before the wait.
   ASSERT_EQ(Updates().size(), 1u);
   const std::string entryHead = "最后一条\r\n";
-  EXPECT_EQ(Stored("记录").compare(0, entryHead.size(), entryHead), 0);
+  EXPECT_EQ(Stored(ProfileField::kLog).compare(0, entryHead.size(), entryHead), 0);
 }
 
 TEST_F(ProfileWindowTest, CloseCommandDestroysTheWindowOnce) {

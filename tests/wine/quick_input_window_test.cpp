@@ -1,10 +1,9 @@
 // The QuickInputWindow in this process, over a program folder of the test's own: its frame and
 // controls, saving and deleting entries, the keyword search on its worker thread, refreshes
 // nested in a filling, docking to the ProfileWindow and the end of the window.
-#include "library/quick_input_window.h"
+#include "app/quick_input_window.h"
 
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "common/message_pump.h"
-#include "common/program_state.h"
+#include "platform/message_pump.h"
+#include "library/library_search.h"
 #include "library/search_rules.h"
-#include "message_box_watcher.h"
-#include "wine/library_fixture.h"
+#include "support/message_box_watcher.h"
+#include "support/library_fixture.h"
 
 namespace {
 
@@ -49,22 +48,8 @@ RECT RectOf(HWND window) {
   return rect;
 }
 
-// How many threads this process runs now.
-int ThreadCount() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  int count = 0;
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  }
-  CloseHandle(snapshot);
-  return count;
-}
-
 // Answers every message box "信息：" as a user would, keeping what each said and which buttons it had.
-using MessageBoxAnswerer = winhelp::MessageBoxWatcher;
+using MessageBoxAnswerer = support::MessageBoxWatcher;
 
 // The window over a library of the test's own; destroyed, with any search worker finished, at the end.
 class QuickInputTest : public testing::Test {
@@ -72,25 +57,26 @@ class QuickInputTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(library_.ok());
     g_destroyedCalls = 0;
-    g_state.profileWindow = nullptr;
   }
   void TearDown() override {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
-    if (g_state.searchThread) {
-      EXPECT_TRUE(WaitFor([] { return WaitForSingleObject(g_state.searchThread, 0) == WAIT_OBJECT_0; }, 30000));
-    }
+    EXPECT_TRUE(WaitFor([] { return LiveSearchWorkers() == 0; }, 30000));
     if (profile_) DestroyWindow(profile_);
-    g_state.profileWindow = nullptr;
   }
 
+  // Over the test's program folder, docked to the stand-in ProfileWindow when there is one.
   void Open() {
-    window_ = CreateQuickInputWindow(library_.resourceDir(), CountDestruction);
+    QuickInputLinks links;
+    links.appDir = library_.root();
+    links.dockTo = profile_;
+    links.onDestroyed = CountDestruction;
+    window_ = CreateQuickInputWindow(links);
     ASSERT_NE(window_, nullptr);
   }
-  static HWND C(QuickControl control) { return QuickInputControl(control); }
-  static void Click(QuickControl control) { SendMessageA(C(control), BM_CLICK, 0, 0); }
-  std::vector<LibraryRow> MainRows() const { return ReadRows(C(QuickControl::MainList)); }
-  std::vector<LibraryRow> SearchRows() const { return ReadRows(C(QuickControl::SearchList)); }
+  HWND C(QuickControl control) const { return QuickInputControl(window_, control); }
+  void Click(QuickControl control) const { SendMessageA(C(control), BM_CLICK, 0, 0); }
+  std::vector<LibraryEntry> MainRows() const { return ReadRows(C(QuickControl::MainList)); }
+  std::vector<LibraryEntry> SearchRows() const { return ReadRows(C(QuickControl::SearchList)); }
   std::string Path(const std::string& relative) const { return library_.PathOf(relative); }
 
   // A stand-in for the ProfileWindow, the window the QuickInputWindow docks to.
@@ -98,7 +84,6 @@ class QuickInputTest : public testing::Test {
     profile_ = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE | WS_BORDER, left, top, 325, 559, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(profile_, nullptr);
-    g_state.profileWindow = profile_;
   }
   bool Docked() const {
     const RECT profile = RectOf(profile_);
@@ -110,13 +95,13 @@ class QuickInputTest : public testing::Test {
   // Sets the keyword as typing would change it, and waits until the search has finished.
   void Search(const std::string& keyword) {
     SetWindowTextA(C(QuickControl::SearchBox), keyword.c_str());
-    ASSERT_TRUE(WaitFor([] { return g_state.searchRunning == 0; }, 30000)) << keyword;
+    ASSERT_TRUE(WaitFor([this] { return !SearchRunning(window_); }, 30000)) << keyword;
   }
 
   // The rows of the main list that match, in reverse main-list order: what the search list must hold.
-  std::vector<LibraryRow> ExpectedMatches(const std::string& keyword, const std::string& filter) const {
-    std::vector<LibraryRow> matches;
-    for (const LibraryRow& row : MainRows()) {
+  std::vector<LibraryEntry> ExpectedMatches(const std::string& keyword, const std::string& filter) const {
+    std::vector<LibraryEntry> matches;
+    for (const LibraryEntry& row : MainRows()) {
       if (RowMatchesSearch(row.title, row.kind, keyword, filter)) matches.insert(matches.begin(), row);
     }
     return matches;
@@ -132,7 +117,6 @@ class QuickInputTest : public testing::Test {
 
 TEST_F(QuickInputTest, OpensAsAFixedNonTopmostWindowWithoutOwnerCentredOnTheScreen) {
   Open();
-  EXPECT_EQ(g_state.quickInputWindow, window_);
   EXPECT_EQ(TextOf(window_), "快捷输入");
   const RECT rect = RectOf(window_);
   EXPECT_EQ(rect.right - rect.left, 388);
@@ -260,7 +244,7 @@ TEST_F(QuickInputTest, SavedTextIsUtf8WithoutByteOrderMarkAndShowsInTheList) {
     EXPECT_EQ(ReadBytes(Path(c.file), &missing), c.bytes) << c.what;
     EXPECT_FALSE(missing) << c.what;
     bool listed = false;
-    for (const LibraryRow& row : MainRows()) {
+    for (const LibraryEntry& row : MainRows()) {
       if (row.path == Path(c.file)) listed = row.title == c.title && row.kind == "文本";
     }
     EXPECT_TRUE(listed) << c.what;
@@ -447,7 +431,7 @@ TEST_F(QuickInputTest, RefreshesAskedForDuringAFillingLeaveEachFileOnce) {
                reinterpret_cast<LPARAM>(C(QuickControl::Save)));
   Click(QuickControl::Refresh);
   EXPECT_EQ(GetQueueStatus(QS_POSTMESSAGE) & 0xFFFF, 0u);  // all of them ran inside the filling
-  const std::vector<LibraryRow> rows = MainRows();
+  const std::vector<LibraryEntry> rows = MainRows();
   ASSERT_EQ(rows.size(), 301u);
   std::vector<std::string> paths;
   for (std::size_t top = 0; top < rows.size(); ++top) {
@@ -500,7 +484,7 @@ TEST_F(SearchTest, FindsTheKeywordInTitlesOnCharacterBoundariesInReverseListOrde
   for (const Case& c : cases) {
     SetFilter(c.filter);
     Search(c.keyword);
-    const std::vector<LibraryRow> rows = SearchRows();
+    const std::vector<LibraryEntry> rows = SearchRows();
     EXPECT_EQ(Titles(rows), c.titles) << c.keyword << " " << c.filter;
     // Each row is a copy of its main-list row, serial number included.
     const char* filters[] = {"全部", "文本", "图片", "视频"};
@@ -515,16 +499,15 @@ TEST_F(SearchTest, EmptiedKeywordEmptiesTheListForGood) {
   SetWindowTextA(C(QuickControl::SearchBox), "");
   EXPECT_TRUE(SearchRows().empty());
   // The worker started for "a" ends without adding a row.
-  HANDLE worker = g_state.searchThread;
-  ASSERT_TRUE(WaitFor([worker] { return WaitForSingleObject(worker, 0) == WAIT_OBJECT_0; }));
+  ASSERT_TRUE(WaitFor([] { return LiveSearchWorkers() == 0; }));
   PumpMessagesOnce();
   EXPECT_TRUE(SearchRows().empty());
-  EXPECT_EQ(g_state.searchRunning, 0);
+  EXPECT_FALSE(SearchRunning(window_));
 }
 
 TEST_F(SearchTest, ChangingTheFilterAloneLeavesTheListAsItIs) {
   Search("ab");
-  const std::vector<LibraryRow> before = SearchRows();
+  const std::vector<LibraryEntry> before = SearchRows();
   SetFilter(2);
   PumpMessagesFor(200);
   EXPECT_EQ(SearchRows(), before);
@@ -535,7 +518,7 @@ TEST_F(SearchTest, ChangingTheFilterAloneLeavesTheListAsItIs) {
 
 TEST_F(SearchTest, RefreshLeavesTheSearchListAlone) {
   Search("ab");
-  const std::vector<LibraryRow> before = SearchRows();
+  const std::vector<LibraryEntry> before = SearchRows();
   ASSERT_TRUE(library_.AddFile("文本\\abz.txt"));
   Click(QuickControl::Refresh);
   PumpMessagesFor(100);
@@ -558,7 +541,6 @@ TEST_F(QuickInputTest, RapidTypingEndsWithExactlyTheFinalKeywordsMatches) {
   }
   Open();
   ASSERT_EQ(MainRows().size(), 5000u);
-  const int threadsBefore = ThreadCount();
   HWND box = C(QuickControl::SearchBox);
 
   struct Round {
@@ -584,11 +566,11 @@ TEST_F(QuickInputTest, RapidTypingEndsWithExactlyTheFinalKeywordsMatches) {
       changes += burst;
     }
     SetWindowTextA(box, round.finalKeyword);
-    ASSERT_TRUE(WaitFor([] { return g_state.searchRunning == 0; }, 60000)) << "the search never finished";
+    ASSERT_TRUE(WaitFor([this] { return !SearchRunning(window_); }, 60000)) << "the search never finished";
     // Every worker, also the abandoned ones, has ended: nothing can add a row any more.
-    ASSERT_TRUE(WaitFor([threadsBefore] { return ThreadCount() <= threadsBefore; }, 60000));
+    ASSERT_TRUE(WaitFor([] { return LiveSearchWorkers() == 0; }, 60000));
     PumpMessagesOnce();
-    const std::vector<LibraryRow> rows = SearchRows();
+    const std::vector<LibraryEntry> rows = SearchRows();
     const char* filters[] = {"全部", "文本", "图片", "视频"};
     EXPECT_EQ(rows, ExpectedMatches(round.finalKeyword, filters[round.filter])) << round.finalKeyword;
     EXPECT_EQ(rows.empty(), std::string(round.finalKeyword).empty()) << round.finalKeyword;
@@ -672,36 +654,19 @@ TEST_F(QuickInputTest, NoProfileWindowMeansNoMove) {
 // ---------------------------------------------------------------------------------------------
 // The end of the window
 
-TEST_F(QuickInputTest, DestroyingTheWindowEndsTheProgramOnceEvenWhileASearchRuns) {
+TEST_F(QuickInputTest, DestroyingTheWindowReportsOnceEvenWhileASearchRuns) {
   for (int i = 0; i < 3000; ++i) ASSERT_TRUE(library_.AddFile("文本\\k" + std::to_string(i) + ".txt"));
   Open();
   SetWindowTextA(C(QuickControl::SearchBox), "k");
   // No message has been handled since the keyword changed, so the worker cannot have reported
   // its end yet: the window goes while the search runs.
-  ASSERT_EQ(g_state.searchRunning, 1);
-  HANDLE worker = g_state.searchThread;
+  ASSERT_TRUE(SearchRunning(window_));
   DestroyWindow(window_);
   EXPECT_EQ(g_destroyedCalls, 1);
-  EXPECT_EQ(g_state.quickInputWindow, nullptr);
-  EXPECT_EQ(QuickInputControl(QuickControl::MainList), nullptr);
+  EXPECT_EQ(QuickInputControl(window_, QuickControl::MainList), nullptr);
   // The worker notices by itself and ends; the GUI thread did not wait for it.
-  EXPECT_TRUE(WaitFor([worker] { return WaitForSingleObject(worker, 0) == WAIT_OBJECT_0; }, 10000));
+  EXPECT_TRUE(WaitFor([] { return LiveSearchWorkers() == 0; }, 10000));
   EXPECT_EQ(g_destroyedCalls, 1);
-}
-
-TEST_F(QuickInputTest, LoadedWindowGoesWithTheProfileWindowWhenTheProgramLivesOn) {
-  OpenProfileStandIn(100, 80);
-  LoadQuickInputWindow();  // over the test program's own folder, as at start-up
-  HWND loaded = g_state.quickInputWindow;
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(TextOf(loaded), "快捷输入");
-  EXPECT_EQ(GetWindow(loaded, GW_OWNER), nullptr);
-  // Here the ProfileWindow's end does not end the process, so the QuickInputWindow just goes too.
-  DestroyWindow(profile_);
-  profile_ = nullptr;
-  g_state.profileWindow = nullptr;
-  EXPECT_FALSE(IsWindow(loaded));
-  EXPECT_EQ(g_state.quickInputWindow, nullptr);
 }
 
 }  // namespace

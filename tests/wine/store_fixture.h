@@ -9,70 +9,33 @@
 #include <ostream>
 #include <string>
 
-#include "common/text_convert.h"
+#include "platform/text_convert.h"
 #include "platform/database.h"
 #include "platform/scoped.h"
 #include "store/profile_store.h"
+#include "store/statements.h"
+#include "support/files.h"
 
 namespace store_test {
 
 const char kConnectFailed[] = "连接数据库失败！";
-const char* const kFields[] = {"备注", "姓名", "手机", "记录"};
+const ProfileField kFields[] = {ProfileField::kRemark, ProfileField::kName, ProfileField::kMobile, ProfileField::kLog};
 
-inline void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  ScopedFind find(FindFirstFileW((path + L"\\*").c_str(), &found));
-  if (find) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find.get(), &found));
-  }
-  find.reset();
-  RemoveDirectoryW(path.c_str());
-}
-
-// A fresh folder "<temp>\<topName> <pid>-<n>\资源", removed with everything in it at the end.
+// A fresh folder "<temp>\<topName>-<pid>-<n>\资源", removed with everything in it at the end.
 class TempResourceDir {
  public:
-  explicit TempResourceDir(const std::string& topName = "画像测试") {
-    static int counter = 0;
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    top_ = std::wstring(temp) + GbkToWide(topName + " ") + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++counter);
-    RemoveTree(top_);
-    CreateDirectoryW(top_.c_str(), nullptr);
-    CreateDirectoryW((top_ + GbkToWide("\\资源")).c_str(), nullptr);
+  explicit TempResourceDir(const std::string& topName = "画像测试") : top_(topName) {
+    support::MakeFolder(top_.path() + "\\资源");
   }
-  ~TempResourceDir() { RemoveTree(top_); }
-  TempResourceDir(const TempResourceDir&) = delete;
-  TempResourceDir& operator=(const TempResourceDir&) = delete;
-
-  std::string Path(const std::string& name = "用户画像.mdb") const { return WideToGbk(top_) + "\\资源\\" + name; }
+  std::string Path(const std::string& name = "用户画像.mdb") const { return top_.path() + "\\资源\\" + name; }
 
  private:
-  std::wstring top_;
+  support::TempFolder top_;
 };
 
-inline bool Exists(const std::string& path) {
-  return GetFileAttributesW(GbkToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-inline bool WriteBytes(const std::string& path, const std::string& bytes) {
-  ScopedHandle file(CreateFileW(GbkToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD written = 0;
-  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
+using support::FileExists;
+inline bool Exists(const std::string& path) { return FileExists(path); }
+inline bool WriteBytes(const std::string& path, const std::string& bytes) { return support::WriteWholeFile(path, bytes); }
 
 // The first page of a Jet 4.0 database, as an earlier installation left it.
 inline std::string JetFileBytes() {
@@ -97,23 +60,24 @@ inline std::ostream& operator<<(std::ostream& os, const Row& r) {
             << " bytes of log}";
 }
 
-inline std::string Read(const std::string& key, const std::string& field) {
-  return ReadField(kProfileTable, kProfileKeyField, key, field);
+inline std::string Read(const std::string& key, ProfileField field) { return ReadField(key, field); }
+inline bool Update(const std::string& key, ProfileField field, const std::string& value) {
+  return UpdateField(key, field, value);
 }
-inline bool Update(const std::string& key, const std::string& field, const std::string& value) {
-  return UpdateField(kProfileTable, field, kProfileKeyField, key, value);
-}
-inline bool Insert(const std::string& key) { return InsertKey(kProfileTable, kProfileKeyField, key); }
+inline bool Insert(const std::string& key) { return InsertKey(key); }
 
 inline void Store(const Row& row) {
   ASSERT_TRUE(Insert(row.key)) << row.key;
-  ASSERT_TRUE(Update(row.key, "备注", row.remark));
-  ASSERT_TRUE(Update(row.key, "姓名", row.name));
-  ASSERT_TRUE(Update(row.key, "手机", row.mobile));
-  ASSERT_TRUE(Update(row.key, "记录", row.log));
+  ASSERT_TRUE(Update(row.key, ProfileField::kRemark, row.remark));
+  ASSERT_TRUE(Update(row.key, ProfileField::kName, row.name));
+  ASSERT_TRUE(Update(row.key, ProfileField::kMobile, row.mobile));
+  ASSERT_TRUE(Update(row.key, ProfileField::kLog, row.log));
 }
+// The row as stored; the key as the table holds it (its letter case may differ from `key`).
 inline Row Load(const std::string& key) {
-  return {Read(key, kProfileKeyField), Read(key, "备注"), Read(key, "姓名"), Read(key, "手机"), Read(key, "记录")};
+  const std::string storedKey = DbQueryFirstRowField(SelectStatement("用户画像", "绝对识别值", key), "绝对识别值").value;
+  return {storedKey, Read(key, ProfileField::kRemark), Read(key, ProfileField::kName), Read(key, ProfileField::kMobile),
+          Read(key, ProfileField::kLog)};
 }
 inline std::string RowCount() { return DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value; }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/standin/standin_control.h"
+#include "support/standin_control.h"
 
 namespace {
 

@@ -1,0 +1,99 @@
+#include "app/library_list_view.h"
+
+#include <commctrl.h>
+
+namespace {
+
+struct ColumnLayout {
+  const char* header;
+  int width;
+  int format;
+};
+
+const ColumnLayout kColumns[] = {
+    {"序号", 40, LVCFMT_LEFT},
+    {"标题", 100, LVCFMT_CENTER},
+    {"类型", 40, LVCFMT_CENTER},
+    {"路径", 50, LVCFMT_LEFT},
+};
+
+void SetCellText(HWND list, int row, int column, const std::string& text) {
+  LVITEMA item = {};
+  item.iSubItem = column;
+  item.pszText = const_cast<char*>(text.c_str());
+  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font) {
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SORTASCENDING | LVS_SINGLESEL |
+                      LVS_NOSORTHEADER;
+  HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", style, left, top, width, height, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+  if (!list) return nullptr;
+  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
+               LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  for (int index = 0; index < 4; ++index) {
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+    column.fmt = kColumns[index].format;
+    column.cx = kColumns[index].width;
+    column.pszText = const_cast<char*>(kColumns[index].header);
+    column.iSubItem = index;
+    SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
+  }
+  return list;
+}
+
+void InsertRowAtTop(HWND list, const LibraryEntry& entry) {
+  LVITEMA item = {};
+  item.mask = LVIF_TEXT;
+  item.iItem = 0;
+  item.pszText = const_cast<char*>("");
+  const LRESULT index = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  if (index < 0) return;
+  const int at = static_cast<int>(index);
+  SetCellText(list, at, kColumnSerial, entry.serial);
+  SetCellText(list, at, kColumnTitle, entry.title);
+  SetCellText(list, at, kColumnKind, entry.kind);
+  SetCellText(list, at, kColumnPath, entry.path);
+}
+
+void InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries) {
+  // A shown list view repaints and scrolls on every insertion; painting once at the end is far quicker.
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) InsertRowAtTop(list, *entry);
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+std::string ListCellText(HWND list, int row, int column) {
+  if (row < 0 || column < 0) return std::string();
+  // The control copies at most the buffer's size less one; a full buffer may mean a cut text.
+  for (std::size_t size = 512; size <= 65536; size *= 4) {
+    std::string buffer(size, '\0');
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = &buffer[0];
+    item.cchTextMax = static_cast<int>(size);
+    const LRESULT length = SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    if (length <= 0) return std::string();
+    if (static_cast<std::size_t>(length) < size - 1) {
+      buffer.resize(static_cast<std::size_t>(length));
+      return buffer.substr(0, buffer.find('\0'));
+    }
+  }
+  return std::string();
+}
+
+int SelectedRow(HWND list) {
+  if (!list) return -1;
+  return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+LibraryEntry RowEntry(HWND list, int row) {
+  return {ListCellText(list, row, kColumnSerial), ListCellText(list, row, kColumnTitle),
+          ListCellText(list, row, kColumnKind), ListCellText(list, row, kColumnPath)};
+}

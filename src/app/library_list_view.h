@@ -1,0 +1,32 @@
+#pragma once
+// The two library lists of the QuickInputWindow (the main list and the search list): report-style
+// list views with the four library columns, rows kept in ascending order of column 0 by the control.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/library_entry.h"
+
+// Column indexes of a library row.
+enum LibraryColumn { kColumnSerial = 0, kColumnTitle = 1, kColumnKind = 2, kColumnPath = 3 };
+
+// Single selection, full-row selection, grid lines, header not clickable; the font of the window.
+HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font);
+
+// Inserts a row with an empty column 0, so the sorted list puts it at the top, then writes its four
+// cells, which does not move it.
+void InsertRowAtTop(HWND list, const LibraryEntry& entry);
+
+// Adds rows for `entries` (top down) to the top of the list, in one go: the list repaints once.
+void InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries);
+
+// The text of one cell; empty for a row or column that does not exist. Works from any thread
+// (the list executes the read on its own thread).
+std::string ListCellText(HWND list, int row, int column);
+
+// The row selected first, or -1.
+int SelectedRow(HWND list);
+
+// The four cells of a row (empty cells for a row that does not exist).
+LibraryEntry RowEntry(HWND list, int row);

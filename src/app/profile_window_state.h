@@ -1,0 +1,44 @@
+#pragma once
+// Inside the ProfileWindow: the state it keeps behind its handle, shared by its two source files
+// (the window's events, and the building of its controls).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/profile_window.h"
+#include "platform/scoped.h"
+
+constexpr int kProfileBoxCount = 6;
+
+struct ProfileWindowState final : ProfileView {
+  HWND window = nullptr;
+  HWND boxes[kProfileBoxCount] = {};
+  HWND labels[3] = {};
+  HWND screenshot = nullptr;
+  ScopedFont font;
+  HWND lastFocus = nullptr;
+  ProfileWindowLinks links;
+  ChatTracking tracking;
+  bool ticking = false;
+  // While code sets a box's text, the box's own EN_CHANGE is no edit of the user's.
+  int settingFromCode[kProfileBoxCount] = {};
+
+  HWND Box(ProfileBox box) const { return boxes[static_cast<int>(box)]; }
+  std::string BoxText(ProfileBox box) const;
+  // Sets a box's text from code; nothing is stored.
+  void SetBoxText(ProfileBox box, const std::string& text);
+  // Appends at the end of a box (caret moved there and scrolled into view); nothing is stored.
+  void AppendBoxText(ProfileBox box, const std::string& text);
+
+  std::string KeyOnShow() const override;
+  void ShowKey(const std::string& key) override;
+  void ShowField(ProfileField field, const std::string& text) override;
+  void ShowScreenshot(const std::string& picture) override;
+};
+
+// Builds every control of the window (the boxes subclassed with `boxProc`).
+void BuildProfileControls(ProfileWindowState& state, SUBCLASSPROC boxProc);
+
+// The box that shows a field.
+ProfileBox BoxOfField(ProfileField field);

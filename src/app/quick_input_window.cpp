@@ -1,0 +1,339 @@
+#include "app/quick_input_window.h"
+
+#include <commctrl.h>
+
+#include <memory>
+
+#include "app/library_list_view.h"
+#include "app/quick_input_state.h"
+#include "delivery/chat_delivery.h"
+#include "delivery/media_import.h"
+#include "library/entry_files.h"
+#include "library/library_listing.h"
+#include "platform/app_dir.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/message_pump.h"
+#include "platform/window_kit.h"
+
+namespace {
+
+constexpr char kWindowClass[] = "ChatDockQuickInputWindow";
+constexpr char kCaption[] = "快捷输入";
+constexpr int kWindowWidth = 388;
+constexpr int kWindowHeight = 800;
+constexpr UINT_PTR kFollowTimer = 1;  // 时钟_窗口跟随微信
+constexpr UINT kFollowPeriod = 100;
+constexpr UINT_PTR kSearchPaintTimer = 2;
+constexpr UINT kSearchPaintPeriod = 100;
+// Sent by a search worker: wParam its generation, lParam the SearchBatch. Handled on the GUI
+// thread, where the generation is compared with the latest one without a race.
+constexpr UINT kSearchBatchMessage = WM_APP + 1;
+
+struct SearchBatch {
+  const std::vector<LibraryEntry>* matches;
+  bool last;
+};
+
+QuickInputState* StateOf(HWND window) { return WindowState<QuickInputState>(window); }
+
+void SetText(const QuickInputState& state, QuickControl control, const std::string& text) {
+  SetWindowTextA(state.Control(control), text.c_str());
+}
+
+bool IsControlTicked(const QuickInputState& state, QuickControl box) { return IsTicked(state.Control(box)); }
+
+void StartFollowTimer(QuickInputState& state, bool on) {
+  if (on) {
+    SetTimer(state.window, kFollowTimer, kFollowPeriod, nullptr);
+  } else {
+    KillTimer(state.window, kFollowTimer);
+  }
+}
+
+void SetFollowing(QuickInputState& state) { StartFollowTimer(state, IsControlTicked(state, QuickControl::Following)); }
+
+// A double-click sends only while "置顶跟随" is ticked, so ticking "双击直接发送" ticks it too,
+// without starting the docking timer.
+void OnDirectSendClicked(QuickInputState& state) {
+  if (IsControlTicked(state, QuickControl::DirectSend)) {
+    SendMessageA(state.Control(QuickControl::Following), BM_SETCHECK, BST_CHECKED, 0);
+  }
+}
+
+void Refresh(QuickInputState& state) {
+  if (state.filling) {
+    state.refreshAgain = true;
+    return;
+  }
+  state.filling = true;
+  const HWND window = state.window;
+  do {
+    state.refreshAgain = false;
+    HWND mainList = state.Control(QuickControl::MainList);
+    SendMessageA(mainList, LVM_DELETEALLITEMS, 0, 0);
+    auto entries = std::make_shared<std::vector<LibraryEntry>>(ListLibrary(ResourceDirOf(state.links.appDir), PumpMessagesOnce));
+    // A handler inside the scan's message pump may have closed the window.
+    if (!IsWindow(window)) return;
+    state.entries = entries;
+    InsertRowsAtTop(mainList, *entries);
+  } while (state.refreshAgain);
+  state.filling = false;
+}
+
+void SaveTypedText(QuickInputState& state) {
+  const HWND window = state.window;
+  const std::string content = WindowText(state.Control(QuickControl::ContentBox));
+  const std::string title = content.empty() ? std::string() : WindowText(state.Control(QuickControl::TitleBox));
+  switch (CheckTextSave(ResourceDirOf(state.links.appDir), title, content)) {
+    case TextSave::kMissingInput:
+      ShowMessage("请填写要保存的标题和内容");
+      break;
+    case TextSave::kExisting:
+      if (ShowMessage("保存的标题已存在，是否覆盖？", MessageButtons::kYesNo) != MessageAnswer::kYes) break;
+      [[fallthrough]];
+    case TextSave::kNew:
+      // The box is read again: the message box let other events run.
+      WriteTextEntry(ResourceDirOf(state.links.appDir), title, WindowText(state.Control(QuickControl::ContentBox)));
+      break;
+    case TextSave::kRefused:
+      break;
+  }
+  // The message boxes let other events run, the window's closing among them.
+  if (QuickInputState* still = StateOf(window)) Refresh(*still);
+}
+
+void DeleteSelectedEntry(QuickInputState& state) {
+  HWND mainList = state.Control(QuickControl::MainList);
+  DeleteEntryFile(ListCellText(mainList, SelectedRow(mainList), kColumnPath));
+  Refresh(state);
+}
+
+void ShowEntryMenu(const QuickInputState& state) {
+  POINT pointer;
+  if (!GetCursorPos(&pointer)) return;
+  TrackPopupMenu(state.entryMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, pointer.x + 3, pointer.y + 3, 0,
+                 state.window, nullptr);
+}
+
+// Pastes (and sends) only what the clipboard took just now, and only while "置顶跟随" is ticked.
+void PasteIfFollowing(const QuickInputState& state, bool delivered) {
+  if (!delivered || !IsControlTicked(state, QuickControl::Following)) return;
+  PasteIntoChat(state.links.chatWindow ? state.links.chatWindow() : nullptr,
+                IsControlTicked(state, QuickControl::DirectSend));
+}
+
+// The main list: title box, delivery of the row that bears the selected row's serial number,
+// paste, then the content box from the selected row's file.
+void OnMainListDoubleClick(QuickInputState& state) {
+  HWND mainList = state.Control(QuickControl::MainList);
+  SetText(state, QuickControl::TitleBox, ListCellText(mainList, SelectedRow(mainList), kColumnTitle));
+  const auto entries = state.entries;
+  const LibraryEntry* entry = FindEntryBySerial(*entries, ListCellText(mainList, SelectedRow(mainList), kColumnSerial));
+  PasteIfFollowing(state, entry && DeliverToClipboard(*entry));
+  if (!IsWindow(mainList)) return;
+  SetText(state, QuickControl::ContentBox, ReadLibraryText(ListCellText(mainList, SelectedRow(mainList), kColumnPath)));
+}
+
+// The search list: title box, content box, then the delivery of the clicked row's own entry (its
+// own path and kind, whatever the main list holds now; nothing when its file is gone), then the paste.
+void OnSearchListDoubleClick(QuickInputState& state) {
+  const LibraryEntry row = RowEntry(state.Control(QuickControl::SearchList), SelectedRow(state.Control(QuickControl::SearchList)));
+  SetText(state, QuickControl::TitleBox, row.title);
+  SetText(state, QuickControl::ContentBox, ReadLibraryText(row.path));
+  PasteIfFollowing(state, KindOfPath(row.path) == PathKind::kFile && DeliverToClipboard(row));
+}
+
+void OnAddMediaClicked(QuickInputState& state) {
+  const HWND window = state.window;
+  ImportMedia(state.links.dockTo, window, state.links.appDir);
+  if (QuickInputState* still = StateOf(window)) Refresh(*still);
+}
+
+void HoldSearchListPainting(QuickInputState& state) {
+  if (state.searchPaintHeld) return;
+  state.searchPaintHeld = true;
+  SendMessageA(state.Control(QuickControl::SearchList), WM_SETREDRAW, FALSE, 0);
+  SetTimer(state.window, kSearchPaintTimer, kSearchPaintPeriod, nullptr);
+}
+
+void ReleaseSearchListPainting(QuickInputState& state) {
+  if (!state.searchPaintHeld) return;
+  state.searchPaintHeld = false;
+  KillTimer(state.window, kSearchPaintTimer);
+  HWND searchList = state.Control(QuickControl::SearchList);
+  SendMessageA(searchList, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(searchList, nullptr, TRUE);
+}
+
+// Every change of the keyword abandons the running search. The search list is emptied at once;
+// the new search's matches arrive in batches, each shown only while its search is the latest.
+void StartSearch(QuickInputState& state) {
+  HWND searchList = state.Control(QuickControl::SearchList);
+  SendMessageA(searchList, LVM_DELETEALLITEMS, 0, 0);
+  const std::string keyword = WindowText(state.Control(QuickControl::SearchBox));
+  if (keyword.empty()) {
+    state.search.Cancel();
+    ReleaseSearchListPainting(state);
+    return;
+  }
+  const HWND window = state.window;
+  state.search.Start(keyword, WindowText(state.Control(QuickControl::KindFilter)), state.entries,
+                     [window](unsigned generation, const std::vector<LibraryEntry>& matches, bool last) {
+                       SearchBatch batch = {&matches, last};
+                       // Sent, so the batch lives until the window has taken it; a window that has
+                       // gone answers 0 and the worker stops.
+                       return SendMessageA(window, kSearchBatchMessage, generation,
+                                           reinterpret_cast<LPARAM>(&batch)) != 0;
+                     });
+}
+
+LRESULT OnSearchBatch(QuickInputState& state, unsigned generation, const SearchBatch& batch) {
+  if (!state.search.IsLatest(generation)) return 0;
+  if (!batch.matches->empty()) {
+    HoldSearchListPainting(state);
+    // Each match goes to the top: the list shows them in the reverse order of the main list.
+    for (const LibraryEntry& match : *batch.matches) InsertRowAtTop(state.Control(QuickControl::SearchList), match);
+  }
+  if (batch.last) {
+    ReleaseSearchListPainting(state);
+    state.search.Finished(generation);
+  }
+  return 1;
+}
+
+void OnCommand(QuickInputState& state, int id, int code) {
+  if (id == kDeleteCommand) {
+    DeleteSelectedEntry(state);
+    return;
+  }
+  if (id == QuickInputControlId(QuickControl::SearchBox)) {
+    if (code == EN_CHANGE) StartSearch(state);
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  if (id == QuickInputControlId(QuickControl::Following)) {
+    SetFollowing(state);
+  } else if (id == QuickInputControlId(QuickControl::DirectSend)) {
+    OnDirectSendClicked(state);
+  } else if (id == QuickInputControlId(QuickControl::Refresh)) {
+    Refresh(state);
+  } else if (id == QuickInputControlId(QuickControl::Save)) {
+    SaveTypedText(state);
+  } else if (id == QuickInputControlId(QuickControl::AddMedia)) {
+    OnAddMediaClicked(state);
+  }
+}
+
+void OnNotify(QuickInputState& state, const NMHDR& header) {
+  if (header.hwndFrom == state.Control(QuickControl::MainList)) {
+    if (header.code == NM_RCLICK) ShowEntryMenu(state);
+    if (header.code == NM_DBLCLK) OnMainListDoubleClick(state);
+  } else if (header.hwndFrom == state.Control(QuickControl::SearchList)) {
+    if (header.code == NM_DBLCLK) OnSearchListDoubleClick(state);
+  }
+}
+
+bool IsLabel(const QuickInputState& state, HWND control) {
+  return control && (control == state.Control(QuickControl::SearchLabel) ||
+                     control == state.Control(QuickControl::TitleLabel) ||
+                     control == state.Control(QuickControl::ContentLabel));
+}
+
+void Follow(QuickInputState& state) {
+  HWND profile = state.links.dockTo;
+  RECT target;
+  if (!profile || !GetWindowRect(profile, &target)) return;
+  RECT own;
+  if (GetWindowRect(state.window, &own) && own.left == target.right && own.top == target.top) return;
+  SetWindowPos(state.window, nullptr, target.right, target.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    AttachWindowState(window, lParam);
+    if (QuickInputState* created = StateOf(window)) created->window = window;
+  }
+  QuickInputState* state = StateOf(window);
+  if (!state) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(*state, LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      OnNotify(*state, *reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == kFollowTimer) Follow(*state);
+      if (wParam == kSearchPaintTimer) ReleaseSearchListPainting(*state);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (IsLabel(*state, reinterpret_cast<HWND>(lParam))) return TransparentLabelColours(reinterpret_cast<HDC>(wParam));
+      break;
+    case kSearchBatchMessage:
+      return OnSearchBatch(*state, static_cast<unsigned>(wParam), *reinterpret_cast<const SearchBatch*>(lParam));
+    case WM_DESTROY:
+      state->search.Cancel();  // a running worker stops and adds nothing more
+      KillTimer(window, kFollowTimer);
+      KillTimer(window, kSearchPaintTimer);
+      if (state->links.onDestroyed) state->links.onDestroyed();
+      return 0;
+    case WM_NCDESTROY: {
+      const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+      if (state->menu) DestroyMenu(state->menu);  // its pop-up goes with it
+      delete state;
+      return result;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND CreateQuickInputWindow(const QuickInputLinks& links) {
+  if (!RegisterWindowClassOnce(kWindowClass, QuickInputProc)) return nullptr;
+  auto owned = std::make_unique<QuickInputState>();
+  QuickInputState* state = owned.get();
+  state->links = links;
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
+  // A window that fails half-way ends nothing.
+  const auto onDestroyed = std::move(state->links.onDestroyed);
+  state->links.onDestroyed = nullptr;
+  HWND window = CreateWindowWithState(std::move(owned), 0, kWindowClass, kCaption, style, left, top, kWindowWidth,
+                                      kWindowHeight, nullptr);
+  if (!window) return nullptr;
+  if (!BuildQuickInputControls(*state)) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  state->links.onDestroyed = onDestroyed;
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  // Created: the width the form asks for, the first filling, docking while "置顶跟随" is ticked.
+  SetWindowPos(window, nullptr, 0, 0, kWindowWidth, kWindowHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Refresh(*state);
+  if (!IsWindow(window)) return nullptr;
+  SetFollowing(*state);
+  return window;
+}
+
+HWND QuickInputControl(HWND window, QuickControl control) {
+  const QuickInputState* state = StateOf(window);
+  return state ? state->Control(control) : nullptr;
+}
+
+void RefreshMainList(HWND window) {
+  if (QuickInputState* state = StateOf(window)) Refresh(*state);
+}
+
+void FollowProfileWindow(HWND window) {
+  if (QuickInputState* state = StateOf(window)) Follow(*state);
+}
+
+bool SearchRunning(HWND window) {
+  const QuickInputState* state = StateOf(window);
+  return state && state->search.Running();
+}

@@ -1,6 +1,0 @@
-#pragma once
-// AppDir: the executable's directory without a trailing backslash; every path is built from it.
-#include <string>
-
-std::string AppDir();
-std::string ResourceDir();  // AppDir + "\资源"

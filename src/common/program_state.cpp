@@ -1,3 +1,0 @@
-#include "common/program_state.h"
-
-ProgramState g_state;

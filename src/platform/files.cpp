@@ -1,0 +1,74 @@
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/scoped.h"
+
+bool ReadWholeFile(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  char buffer[65536];
+  DWORD read = 0;
+  for (;;) {
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) {
+      bytes->clear();
+      return false;
+    }
+    if (read == 0) return true;
+    bytes->append(buffer, read);
+  }
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
+  return CopyFileA(from.c_str(), to.c_str(), TRUE) != FALSE;
+}
+
+bool DeleteFileAt(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != FALSE; }
+
+PathKind KindOfPath(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  ScopedFind search(FindFirstFileA(path.c_str(), &entry));
+  if (!search) return PathKind::kNothing;
+  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern,
+                                    const std::function<void()>& afterEach) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  ScopedFind search(FindFirstFileA((folder + pattern).c_str(), &entry));
+  if (!search) return names;
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    names.push_back(entry.cFileName);
+    if (afterEach) afterEach();
+  } while (FindNextFileA(search.get(), &entry));
+  return names;
+}
+
+bool SetCurrentFolder(const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()) != FALSE; }
+
+std::string CurrentFolder() {
+  std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');
+  if (folder.empty()) return folder;
+  const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), &folder[0]);
+  folder.resize(length < folder.size() ? length : 0);
+  return folder;
+}

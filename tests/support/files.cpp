@@ -1,0 +1,116 @@
+#include "support/files.h"
+
+#include <windows.h>
+
+#include "platform/text_convert.h"
+#include "support/wait.h"
+
+namespace support {
+
+namespace {
+
+std::wstring Wide(const std::string& path) { return GbkToWide(path); }
+
+bool RemoveTreeWide(const std::wstring& folder) {
+  bool removed = true;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = folder + L"\\" + name;
+      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        removed = RemoveTreeWide(child) && removed;
+      } else {
+        removed = DeleteFileW(child.c_str()) && removed;
+      }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+  }
+  return RemoveDirectoryW(folder.c_str()) && removed;
+}
+
+void Collect(const std::wstring& folder, const std::string& prefix, std::vector<std::string>& files) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::string gbkName = WideToGbk(name);
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      files.push_back(prefix + gbkName + "\\");
+      Collect(folder + L"\\" + name, prefix + gbkName + "\\", files);
+    } else {
+      files.push_back(prefix + gbkName);
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+}
+
+}  // namespace
+
+TempFolder::TempFolder(const std::string& name) {
+  wchar_t base[MAX_PATH] = {};
+  if (GetTempPathW(MAX_PATH, base) == 0) return;
+  static int serial = 0;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const std::wstring candidate = std::wstring(base) + Wide(name) + L"-" + std::to_wstring(GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(++serial);
+    if (CreateDirectoryW(candidate.c_str(), nullptr)) path_ = WideToGbk(candidate);
+  }
+}
+
+TempFolder::~TempFolder() {
+  if (path_.empty()) return;
+  WaitUntil([this] { return RemoveTree(path_); }, 5000);
+}
+
+bool RemoveTree(const std::string& folder) {
+  const std::wstring wide = Wide(folder);
+  return RemoveTreeWide(wide) || GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+bool MakeFolder(const std::string& path) { return CreateDirectoryW(Wide(path).c_str(), nullptr) != FALSE; }
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                    written == bytes.size());
+  CloseHandle(file);
+  return ok;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string data;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) data.append(buffer, read);
+  CloseHandle(file);
+  return data;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<std::string> CollectFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  Collect(Wide(folder), std::string(), files);
+  return files;
+}
+
+std::string TestProgramDir() {
+  char path[MAX_PATH * 4] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string dir(path, length);
+  const std::size_t slash = dir.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
+}
+
+}  // namespace support

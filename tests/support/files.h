@@ -1,0 +1,40 @@
+#pragma once
+// Files and folders for test fixtures. Paths are code page 936 texts; they are opened through the
+// wide functions, so Chinese names work whatever the test does.
+#include <string>
+#include <vector>
+
+namespace support {
+
+// A fresh folder "<temp>\<name>-<pid>-<n>", removed with everything in it at the end (files a
+// process that has just ended still holds are waited for a while).
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name = "chatdock");
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  // path() + "\" + relative
+  std::string operator/(const std::string& relative) const { return path_ + "\\" + relative; }
+
+ private:
+  std::string path_;
+};
+
+// Deletes a folder and everything below it; true when all of it is gone.
+bool RemoveTree(const std::string& folder);
+
+bool MakeFolder(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+std::string ReadWholeFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Every file and folder below `folder`, as paths relative to it (folders end in "\"), in the
+// order the directory search gives them.
+std::vector<std::string> CollectFiles(const std::string& folder);
+
+// The folder of the running test program: ChatDock.exe and the helper programs lie beside it.
+std::string TestProgramDir();
+
+}  // namespace support
