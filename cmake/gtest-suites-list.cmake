@@ -19,6 +19,9 @@ foreach(line IN LISTS lines)
       TIMEOUT "${CHATDOCK_TIMEOUT}"
       PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
       FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+    if(CHATDOCK_ACTIVATION AND suite MATCHES "${CHATDOCK_ACTIVATION}")
+      set_tests_properties("${CHATDOCK_TARGET}.${suite}" PROPERTIES LABELS activation)
+    endif()
     if(CHATDOCK_LOCK)
       set_tests_properties("${CHATDOCK_TARGET}.${suite}" PROPERTIES RESOURCE_LOCK "${CHATDOCK_LOCK}")
     endif()

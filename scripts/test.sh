@@ -15,5 +15,22 @@ export WINEPREFIX="$top/build/wine-prefix"
 wineserver -k 2>/dev/null || true
 # The prefix and its persistent wineserver exist before the first test program starts.
 bash "$top/scripts/wine-prefix.sh" tests
-# Focus and activation under Wine are asynchronous; a suite that lost that race once gets one more run.
-ctest --test-dir "$top/build/win" --output-on-failure -j"$(nproc)" --repeat until-pass:2
+# Focus and activation under Wine are asynchronous. Only a suite labelled "activation" that failed
+# gets one more run, and each such retry is printed; any other failure fails the run at once.
+if ctest --test-dir "$top/build/win" --output-on-failure -j"$(nproc)"; then
+  exit 0
+fi
+failed=$(cut -d: -f2- "$top/build/win/Testing/Temporary/LastTestsFailed.log")
+retryable=$(ctest --test-dir "$top/build/win" -N -L activation | sed -n 's/^ *Test *#[0-9]*: //p')
+retry=()
+while IFS= read -r name; do
+  [ -n "$name" ] || continue
+  if ! grep -qxF "$name" <<<"$retryable"; then
+    echo "FAILED (no retry, not an activation suite): $name"
+    exit 1
+  fi
+  retry+=("$name")
+done <<<"$failed"
+for name in "${retry[@]}"; do echo "RETRY (activation race): $name"; done
+pattern=$(printf '%s\n' "${retry[@]}" | sed 's/[][\.^$*+?(){}|]/\\&/g; s/.*/^&$/' | paste -sd'|')
+ctest --test-dir "$top/build/win" --output-on-failure -R "$pattern"
