@@ -16,7 +16,9 @@
 #include "platform/message_pump.h"
 #include "library/library_search.h"
 #include "library/search_rules.h"
+#include "app/quick_input_state.h"
 #include "support/message_box_watcher.h"
+#include "support/message_counter.h"
 #include "support/library_fixture.h"
 
 namespace {
@@ -360,12 +362,10 @@ void RightClickAndDelete(HWND window, POINT screen, RECT* menuRect) {
   mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
   mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return chooser.opened(); }, 10000));
-  // Let the menu close and its command arrive.
   ASSERT_TRUE(WaitFor([] {
     HWND menu = FindWindowA("#32768", nullptr);
     return !menu || !IsWindowVisible(menu);
   }));
-  PumpMessagesFor(100);
   *menuRect = chooser.rect();
 }
 
@@ -406,7 +406,9 @@ TEST_F(QuickInputTest, DeleteWithNoRowSelectedDeletesNothing) {
   POINT point = {40, client.bottom - 40};
   ClientToScreen(list, &point);
   RECT menu = {};
+  support::MessageCounter deletes(window_, WM_COMMAND, kDeleteCommand);
   RightClickAndDelete(window_, point, &menu);
+  ASSERT_TRUE(WaitFor([&] { return deletes.count() == 1; }));  // the command came and was handled
   EXPECT_EQ(menu.left, point.x + 3);
   EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
   EXPECT_EQ(library_.Tree(), before);
@@ -521,7 +523,9 @@ TEST_F(SearchTest, RefreshLeavesTheSearchListAlone) {
   const std::vector<LibraryEntry> before = SearchRows();
   ASSERT_TRUE(library_.AddFile("文本\\abz.txt"));
   Click(QuickControl::Refresh);
-  PumpMessagesFor(100);
+  // No search was started by it: nothing can add to or empty the list later.
+  EXPECT_FALSE(SearchRunning(window_));
+  EXPECT_EQ(LiveSearchWorkers(), 0);
   EXPECT_EQ(SearchRows(), before);
   EXPECT_EQ(MainRows().size(), 9u);
 }
@@ -614,7 +618,9 @@ TEST_F(QuickInputTest, UntickedFollowingLeavesTheWindowWhereItIs) {
   ASSERT_FALSE(IsChecked(C(QuickControl::Following)));
   MoveWindow(profile_, 200, 120, 325, 559, FALSE);
   MoveWindow(window_, 600, 50, 388, 800, FALSE);  // moved by hand
-  PumpMessagesFor(400);                           // four periods of the timer
+  support::MessageCounter followTicks(window_, WM_TIMER, 1);
+  ASSERT_TRUE(support::WaitForTimerTicks(4, 100));  // four periods of the docking timer
+  EXPECT_EQ(followTicks.count(), 0);
   EXPECT_EQ(RectOf(window_).left, 600);
   EXPECT_EQ(RectOf(window_).top, 50);
   Click(QuickControl::Following);  // ticked again: it follows again
@@ -630,7 +636,9 @@ TEST_F(QuickInputTest, TickingDirectSendTicksFollowingWithoutStartingTheTimer) {
   Click(QuickControl::DirectSend);
   EXPECT_TRUE(IsChecked(C(QuickControl::DirectSend)));
   EXPECT_TRUE(IsChecked(C(QuickControl::Following)));
-  PumpMessagesFor(400);
+  support::MessageCounter followTicks(window_, WM_TIMER, 1);
+  ASSERT_TRUE(support::WaitForTimerTicks(4, 100));
+  EXPECT_EQ(followTicks.count(), 0);
   EXPECT_EQ(RectOf(window_).left, before.left);
   EXPECT_EQ(RectOf(window_).top, before.top);
   // Unticking it changes nothing else.
@@ -646,7 +654,8 @@ TEST_F(QuickInputTest, TickingDirectSendTicksFollowingWithoutStartingTheTimer) {
 TEST_F(QuickInputTest, NoProfileWindowMeansNoMove) {
   Open();
   const RECT before = RectOf(window_);
-  PumpMessagesFor(300);
+  support::MessageCounter followTicks(window_, WM_TIMER, 1);
+  ASSERT_TRUE(WaitFor([&] { return followTicks.count() >= 3; }));  // the timer runs, with nothing to follow
   EXPECT_EQ(RectOf(window_).left, before.left);
   EXPECT_EQ(RectOf(window_).top, before.top);
 }
