@@ -9,15 +9,11 @@ targets=("$@")
 for target in "${targets[@]}"; do
   case "$target" in
     host)
-      cmake -S "$top" -B "$top/build/host" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all" \
-        -DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+      (cd "$top" && cmake --preset host >/dev/null)
       cmake --build "$top/build/host" -j"$(nproc)" ;;
     win)
       bash "$top/scripts/fetch-deps.sh"
-      cmake -S "$top" -B "$top/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" >/dev/null
+      (cd "$top" && cmake --preset windows >/dev/null)
       cmake --build "$top/build/win" -j"$(nproc)" ;;
     *) echo "unknown build: $target" >&2; exit 2 ;;
   esac
