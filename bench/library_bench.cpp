@@ -16,21 +16,13 @@
 #include "platform/message_pump.h"
 #include "app/quick_input_window.h"
 #include "support/files.h"
+#include "support/wait.h"
 
 namespace {
 
 constexpr int kSamples = 7;
 
-double NowMs() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+double NowMs() { return support::Now() * 1000.0; }
 
 // A thread of its own posts a probe message to a window of the GUI thread, the next one 5 ms after
 // the last was handled; the longest wait of a probe for its handling is how long the windows did not

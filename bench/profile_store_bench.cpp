@@ -12,21 +12,14 @@
 #include "platform/database.h"
 #include "platform/hash.h"
 #include "store/profile_store.h"
+#include "support/files.h"
+#include "support/wait.h"
 
 namespace {
 
 const int kProfiles = 10000;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
+double Now() { return support::Now() * 1e6; }  // microseconds
 
 // Median microseconds of `samples` runs of `step(i)`.
 double MedianMicros(int samples, const std::function<void(int)>& step) {
@@ -63,23 +56,7 @@ bool Update(const std::string& key, ProfileField field, const std::string& value
   return UpdateField(key, field, value);
 }
 
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path + L"\\" + name);
-      } else {
-        DeleteFileW((path + L"\\" + name).c_str());
-      }
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryW(path.c_str());
-}
+void RemoveTree(const std::wstring& path) { support::RemoveTree(WideToGbk(path)); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "e2e/driver.h"
 #include "support/standin_control.h"
 #include "support/picture_fixtures.h"
+#include "support/pixels.h"
 #include "app/quick_input_window.h"
 #include "support/key_recorder.h"
 #include "support/wic_encode.h"
@@ -36,74 +37,10 @@ void DoubleClickAt(POINT point) {
   SendInput(4, inputs, sizeof inputs[0]);
 }
 
-// The stand-in's input box opens the clipboard while it pastes: ask again for a while.
-bool OpenClipboardSoon() {
-  return e2e::WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000);
-}
-
-std::vector<UINT> ClipboardFormats() {
-  std::vector<UINT> formats;
-  if (!OpenClipboardSoon()) return formats;
-  for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) formats.push_back(format);
-  CloseClipboard();
-  return formats;
-}
-
-std::string ClipboardBlock(UINT format) {
-  std::string bytes;
-  if (!OpenClipboardSoon()) return bytes;
-  HANDLE block = GetClipboardData(format);
-  if (block) {
-    const void* data = GlobalLock(block);
-    if (data) bytes.assign(static_cast<const char*>(data), GlobalSize(block));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return bytes;
-}
-
-bool PutTextOnClipboard(const std::string& text) {
-  if (!OpenClipboardSoon()) return false;
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  char* data = static_cast<char*>(GlobalLock(block));
-  std::copy(text.begin(), text.end(), data);
-  data[text.size()] = '\0';
-  GlobalUnlock(block);
-  const bool ok = SetClipboardData(CF_TEXT, block) != nullptr;
-  CloseClipboard();
-  return ok;
-}
-
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> bgra;
-};
-
-Pixels ClipboardBitmap() {
-  Pixels pixels;
-  if (!OpenClipboardSoon()) return pixels;
-  HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
-  BITMAP info = {};
-  if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
-    pixels.width = info.bmWidth;
-    pixels.height = std::abs(info.bmHeight);
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = pixels.width;
-    format.bmiHeader.biHeight = -pixels.height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    pixels.bgra.assign(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 0);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, pixels.height, pixels.bgra.data(), &format, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-  }
-  CloseClipboard();
-  return pixels;
-}
+using support::ClipboardBitmap;
+using support::ClipboardBlock;
+using support::ClipboardFormats;
+using support::PutTextOnClipboard;
 
 struct PictureFixture {
   const char* file;
@@ -302,7 +239,7 @@ TEST_F(DeliveryRun, PicturesBecomeBitmapsOfTheirSizeAndPixels) {
     ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, title));
     ASSERT_TRUE(Handled(title));
     ASSERT_TRUE(e2e::WaitUntil([] { return IsClipboardFormatAvailable(CF_BITMAP) != 0; }));
-    const Pixels pixels = ClipboardBitmap();
+    const support::BitmapPixels pixels = ClipboardBitmap();
     EXPECT_EQ(pixels.width, static_cast<int>(picture.width));
     EXPECT_EQ(pixels.height, static_cast<int>(picture.height));
     EXPECT_LE(LargestDifference(pixels.bgra, picture.bgra), picture.tolerance);

@@ -22,6 +22,7 @@
 #include "support/library_fixture.h"
 #include "support/files.h"
 #include "support/pixels.h"
+#include "support/typing_window.h"
 #include "support/wait.h"
 
 namespace {
@@ -35,87 +36,16 @@ std::string TextOf(HWND window) {
   return buffer;
 }
 
-// The chat window's edit box opens the clipboard while it pastes: ask again for a while.
-bool OpenClipboardSoon() {
-  return support::WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000);
-}
-
-std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboardSoon()) return text;
-  HANDLE block = GetClipboardData(CF_TEXT);
-  if (block) {
-    const char* data = static_cast<const char*>(GlobalLock(block));
-    if (data) text.assign(data, GlobalSize(block));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return text;  // the whole block, its zero byte included
-}
+// The whole text block of the clipboard, its zero byte included.
+std::string ClipboardText() { return support::ClipboardBlock(CF_TEXT); }
 
 std::string Block(const std::string& text) { return text + std::string(1, '\0'); }
 
-// The chat window: one edit box that takes the focus whenever the window is activated, as a
-// messenger's input box does; run by a thread of its own, as another program's window would be.
-LRESULT CALLBACK ChatProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
-    SetFocus(GetDlgItem(window, 1));
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-class ChatWindow {
+// The chat window, run by a thread of its own, as another program's window would be.
+class ChatWindow : public support::TypingWindowThread {
  public:
-  ChatWindow() {
-    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    WaitForSingleObject(ready_, 5000);
-  }
-  ~ChatWindow() {
-    if (IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
-    WaitForSingleObject(thread_, 5000);
-    CloseHandle(thread_);
-    CloseHandle(ready_);
-  }
-  HWND window() const { return window_; }
-  HWND box() const { return GetDlgItem(window_, 1); }
-  void Close() {
-    PostMessageA(window_, WM_CLOSE, 0, 0);
-    WaitForSingleObject(thread_, 5000);
-  }
-
- private:
-  static DWORD WINAPI Run(void* self) {
-    ChatWindow* chat = static_cast<ChatWindow*>(self);
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ChatProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "ChatDockDeliveryChatWindow";
-    RegisterClassA(&windowClass);  // a second registration fails harmlessly
-    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "chat", WS_OVERLAPPEDWINDOW, 20, 20, 300, 120, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-    CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 5, 5, 280, 24, window,
-                    reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-    chat->window_ = window;
-    SetEvent(chat->ready_);
-    MSG message;
-    while (IsWindow(window) && GetMessageA(&message, nullptr, 0, 0) > 0) {
-      if (message.message == WM_CLOSE && message.hwnd == window) {
-        DestroyWindow(window);
-        break;
-      }
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    return 0;
-  }
-  HANDLE ready_ = nullptr;
-  HANDLE thread_ = nullptr;
-  HWND window_ = nullptr;
+  ChatWindow() : TypingWindowThread("chat", 20, 20, false) {}
 };
-
 
 void SelectRow(HWND list, int row) {
   LVITEMA item = {};

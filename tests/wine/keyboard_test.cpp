@@ -9,6 +9,7 @@
 #include "platform/clipboard.h"
 #include "support/files.h"
 #include "support/pixels.h"
+#include "support/typing_window.h"
 #include "support/wait.h"
 
 namespace {
@@ -19,71 +20,16 @@ std::string TextOf(HWND window) {
   return buffer;
 }
 
-// A top-level window holding one edit box that takes the focus whenever the window is activated,
-// as a messenger's input box does.
-LRESULT CALLBACK TypingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
-    SetFocus(GetDlgItem(window, 1));
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND CreateTypingWindow(const char* title, int left) {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = TypingWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "ChatDockTypingTestWindow";
-  RegisterClassA(&windowClass);  // a second registration fails harmlessly
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW, left, 100, 300, 120, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-  CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 5, 5, 280, 24, window,
-                  reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
-  ShowWindow(window, SW_SHOW);  // activated only now that its box exists
-  return window;
-}
-
-// A typing window run by a thread of its own, with its own message loop.
-class OtherThreadWindow {
+// Another thread's typing window stands for another program's.
+class OtherThreadWindow : public support::TypingWindowThread {
  public:
-  OtherThreadWindow() {
-    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    WaitForSingleObject(ready_, 5000);
-  }
-  ~OtherThreadWindow() {
-    PostMessageA(window_, WM_CLOSE, 0, 0);
-    WaitForSingleObject(thread_, 5000);
-    CloseHandle(thread_);
-    CloseHandle(ready_);
-  }
-  HWND window() const { return window_; }
-  HWND edit() const { return GetDlgItem(window_, 1); }
-
- private:
-  static DWORD WINAPI Run(void* self) {
-    OtherThreadWindow* other = static_cast<OtherThreadWindow*>(self);
-    other->window_ = CreateTypingWindow("other thread", 500);
-    SetEvent(other->ready_);
-    MSG message;
-    while (IsWindow(other->window_) && GetMessageA(&message, nullptr, 0, 0) > 0) {
-      if (message.message == WM_CLOSE && message.hwnd == other->window_) {
-        DestroyWindow(other->window_);
-        break;
-      }
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    return 0;
-  }
-  HANDLE ready_ = nullptr;
-  HANDLE thread_ = nullptr;
-  HWND window_ = nullptr;
+  OtherThreadWindow() : TypingWindowThread("other thread", 500, 100) {}
+  HWND edit() const { return box(); }
 };
 
 class Keyboard : public testing::Test {
  protected:
-  void SetUp() override { window_ = CreateTypingWindow("own thread", 100); }
+  void SetUp() override { window_ = support::CreateTypingWindow("own thread", 100, 100); }
   void TearDown() override { DestroyWindow(window_); }
   HWND edit() const { return GetDlgItem(window_, 1); }
   HWND window_ = nullptr;

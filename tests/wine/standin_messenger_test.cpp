@@ -3,45 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "support/desktop.h"
+#include "support/pixels.h"
 #include "support/standin_control.h"
 
 namespace {
 
-void Key(WORD key, DWORD flags = 0) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
+using support::PutTextOnClipboard;
 
-void Press(WORD key, std::initializer_list<WORD> modifiers = {}) {
-  for (WORD modifier : modifiers) Key(modifier);
-  Key(key);
-  Key(key, KEYEVENTF_KEYUP);
-  for (WORD modifier : modifiers) Key(modifier, KEYEVENTF_KEYUP);
-}
-
-bool PutTextOnClipboard(const std::string& text) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  bool placed = false;
-  if (block) {
-    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    placed = SetClipboardData(CF_TEXT, block) != nullptr;
-    if (!placed) GlobalFree(block);
-  }
-  CloseClipboard();
-  return placed;
-}
+void Press(WORD key, std::initializer_list<WORD> modifiers = {}) { support::PressKey(key, modifiers); }
 
 bool LogHas(const standin::Process& process, const std::string& line) {
   const std::vector<std::string> lines = process.LogLines();
