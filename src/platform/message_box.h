@@ -1,5 +1,5 @@
 #pragma once
-// The program's message boxes: caption "信息：", no owner window, modal for the calling thread
+// The program's message boxes: one caption for all of them, no owner window, modal for the calling thread
 // (its message loop keeps dispatching the thread's other messages, timer ticks included).
 #include <string>
 
