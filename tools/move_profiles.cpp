@@ -24,7 +24,7 @@ int Fail(const char* what, const std::string& path) {
 bool WriteProfiles(const std::vector<StoredProfile>& profiles) {
   if (!DbExecute("begin")) return false;
   for (const StoredProfile& profile : profiles) {
-    if (!InsertKey(profile.key)) return false;
+    if (InsertKey(profile.key) != InsertResult::kAdded) return false;
     for (std::size_t i = 0; i < 4; ++i) {
       // Empty and NULL read alike; leaving the field NULL keeps the row as it was.
       if (!profile.fields[i].empty() && !UpdateField(profile.key, kProfileFields[i], profile.fields[i])) return false;

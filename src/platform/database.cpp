@@ -80,4 +80,13 @@ bool DbForEachRow(const std::string& query, const std::vector<std::string>& fiel
   return false;
 }
 
+DbUniqueness DbColumnUniqueness(const std::string& table, const std::string& column) {
+  if (g_engine == Engine::kSqlite) return sqlite_engine::ColumnUniqueness(table, column);
+  return DbUniqueness::kUnknown;
+}
+
+bool DbLastFailureMayPass() { return g_engine == Engine::kSqlite && sqlite_engine::LastFailureMayPass(); }
+
+bool DbBackUpTo(const std::string& path) { return g_engine == Engine::kSqlite && sqlite_engine::BackUpTo(path); }
+
 void DbSetStatementObserver(DbStatementObserver observer) { g_observer = observer; }

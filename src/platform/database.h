@@ -33,6 +33,21 @@ DbFieldResult DbQueryFirstRowField(const std::string& query, const std::string& 
 using DbRowVisitor = std::function<bool(const std::vector<std::string>& values)>;
 bool DbForEachRow(const std::string& query, const std::vector<std::string>& fields, const DbRowVisitor& visit);
 
+// Whether the last statement that failed met a lock of another connection or a passing I/O
+// failure, so the same statement may succeed later (SQLite; never for the Jet engine, which
+// cannot tell).
+bool DbLastFailureMayPass();
+
+// Whether a column of a table takes each value once (a unique index on it alone). The Jet engine
+// cannot tell through ADO.
+enum class DbUniqueness { kUnique, kNotUnique, kUnknown };
+DbUniqueness DbColumnUniqueness(const std::string& table, const std::string& column);
+
+// Copies the open SQLite database, as it is now, into a new file at `path` (the engine's online
+// backup: other statements may run meanwhile). False for the Jet engine, when anything exists at
+// `path`, or when the copy failed (the unfinished file is removed).
+bool DbBackUpTo(const std::string& path);
+
 // Creates a new SQLite database at `path` and runs `createStatement` in it. Refuses (false) when
 // anything already exists at that path; a database that could not be completed is removed again.
 bool DbCreateDatabase(const std::string& path, const std::string& createStatement);

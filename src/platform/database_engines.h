@@ -14,6 +14,9 @@ bool IsOpen();
 bool Execute(const std::string& statement);
 DbFieldResult QueryFirstRowField(const std::string& query, const std::string& field);
 bool ForEachRow(const std::string& query, const std::vector<std::string>& fields, const DbRowVisitor& visit);
+bool BackUpTo(const std::string& path);
+bool LastFailureMayPass();
+DbUniqueness ColumnUniqueness(const std::string& table, const std::string& column);
 }  // namespace sqlite_engine
 
 // Jet databases of earlier installations, through ADO and the Jet 4.0 OLE DB provider. COM must

@@ -22,6 +22,25 @@ using ScopedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 ScopedDatabase g_database;
 
+constexpr int kBusyTimeoutMs = 50;
+
+// The result code of the last statement that failed on the open database.
+int g_lastFailure = SQLITE_OK;
+
+bool IsPassingFailure(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The engine reads UTF-8. A text crosses only when it converts back to itself: a malformed
 // double-byte pair would otherwise swallow the byte after its lead byte - a quote, perhaps -
 // and the engine would read another statement than the one that was built.
@@ -42,12 +61,15 @@ bool IsBlank(const char* text) {
 // more than one statement: only the first would run, and the rest would be silently dropped.
 ScopedStatement Prepare(sqlite3* db, const std::string& gbkStatement) {
   std::string utf8;
+  g_lastFailure = SQLITE_MISUSE;
   if (!db || !ToEngineText(gbkStatement, &utf8)) return ScopedStatement();
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db, utf8.c_str(), static_cast<int>(utf8.size() + 1), &raw, &tail);
   ScopedStatement statement(raw);
+  if (rc != SQLITE_OK) g_lastFailure = rc;
   if (rc != SQLITE_OK || !statement || (tail && !IsBlank(tail))) return ScopedStatement();
+  g_lastFailure = SQLITE_OK;
   return statement;
 }
 
@@ -76,6 +98,9 @@ bool sqlite_engine::Open(const std::string& path) {
   // SQLite falls back to reading when the file cannot be written; every edit would then fail
   // unseen, so such a file counts as one that cannot be opened.
   if (sqlite3_db_readonly(database.get(), "main") != 0) return false;
+  // Another program's write lock is waited for only briefly: the GUI thread never stalls long,
+  // and an edit that still meets the lock waits in the store's pending edits.
+  sqlite3_busy_timeout(database.get(), kBusyTimeoutMs);
   // The engine reads the file only on first use: read its schema now, so that a damaged or
   // locked file fails here and not at the first edit.
   if (sqlite3_exec(database.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -96,15 +121,21 @@ bool sqlite_engine::Execute(const std::string& statement) {
   do {
     rc = sqlite3_step(prepared.get());
   } while (rc == SQLITE_ROW);
+  if (rc != SQLITE_DONE) g_lastFailure = rc;
   return rc == SQLITE_DONE;
 }
+
+bool sqlite_engine::LastFailureMayPass() { return IsPassingFailure(g_lastFailure); }
 
 DbFieldResult sqlite_engine::QueryFirstRowField(const std::string& query, const std::string& field) {
   DbFieldResult result;
   ScopedStatement prepared = Prepare(g_database.get(), query);
   if (!prepared) return result;
   const int rc = sqlite3_step(prepared.get());
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return result;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    g_lastFailure = rc;
+    return result;
+  }
   result.ran = true;
   result.hasRow = rc == SQLITE_ROW;
   if (!result.hasRow) return result;
@@ -139,6 +170,52 @@ bool sqlite_engine::ForEachRow(const std::string& query, const std::vector<std::
     if (!visit(values)) return false;
   }
   return rc == SQLITE_DONE;
+}
+
+bool sqlite_engine::BackUpTo(const std::string& path) {
+  if (!g_database) return false;
+  std::string utf8Path;
+  if (!ToEngineText(path, &utf8Path)) return false;
+  const std::wstring widePath = GbkToWide(path);
+  {
+    ScopedHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+  }
+  bool copied = false;
+  {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(utf8Path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    ScopedDatabase target(raw);
+    if (rc == SQLITE_OK) {
+      sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", g_database.get(), "main");
+      if (backup) {
+        const int stepped = sqlite3_backup_step(backup, -1);
+        copied = sqlite3_backup_finish(backup) == SQLITE_OK && stepped == SQLITE_DONE;
+      }
+    }
+  }
+  if (!copied) DeleteFileW(widePath.c_str());
+  return copied;
+}
+
+DbUniqueness sqlite_engine::ColumnUniqueness(const std::string& table, const std::string& column) {
+  // A unique index (a unique or primary key constraint makes one) on exactly this column.
+  std::vector<std::string> uniqueIndexes;
+  if (!ForEachRow("pragma index_list('" + table + "')", {"name", "unique"}, [&](const std::vector<std::string>& row) {
+        if (row[1] == "1") uniqueIndexes.push_back(row[0]);
+        return true;
+      })) {
+    return DbUniqueness::kUnknown;
+  }
+  for (const std::string& index : uniqueIndexes) {
+    std::vector<std::string> columns;
+    ForEachRow("pragma index_info('" + index + "')", {"name"}, [&](const std::vector<std::string>& row) {
+      columns.push_back(row[0]);
+      return true;
+    });
+    if (columns.size() == 1 && columns[0] == column) return DbUniqueness::kUnique;
+  }
+  return DbUniqueness::kNotUnique;
 }
 
 bool DbCreateDatabase(const std::string& path, const std::string& createStatement) {

@@ -39,3 +39,7 @@ std::string DateTimeStamp(const LocalMoment& moment, const char* datePicture, co
   }
   return std::string(date) + time;
 }
+
+unsigned long long SteadyMilliseconds() { return GetTickCount64(); }
+
+void PauseMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }

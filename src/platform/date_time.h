@@ -15,5 +15,9 @@ LocalMoment LocalNow();
 
 // The date of `moment` formatted by the system with `datePicture`, followed by its time formatted
 // with `timePicture` (the user's default locale, no flags; characters that are no format codes
-// are copied). A part the system cannot format is left out.
+// are copied). A moment the system cannot format (outside the calendar) gives no stamp at all.
 std::string DateTimeStamp(const LocalMoment& moment, const char* datePicture, const char* timePicture);
+
+// Milliseconds of a steady clock (for deadlines), and a pause of the calling thread.
+unsigned long long SteadyMilliseconds();
+void PauseMilliseconds(unsigned milliseconds);

@@ -12,6 +12,12 @@ bool ReadWholeFile(const std::string& path, std::string* bytes);
 // it meanwhile. False when the file could not be created or not every byte was written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// Adds the bytes at the end of the file, which is created when missing.
+bool AppendToFile(const std::string& path, const std::string& bytes);
+
+// Creates the folder (its parent must exist); true also when it is there already.
+bool MakeFolder(const std::string& path);
+
 // Copies `from` to `to`; fails when `to` already exists.
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 

@@ -1,9 +1,14 @@
 #include "store/profile_store.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/date_time.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/text_convert.h"
+#include "store/pending_edits.h"
 #include "store/statements.h"
 
 namespace {
@@ -16,6 +21,41 @@ const char kKeyField[] = "绝对识别值";
 const char kCreateTable[] =
     "create table 用户画像 (绝对识别值 text not null collate nocase unique, 备注 text, 姓名 text, "
     "手机 text, 记录 text)";
+
+PendingEdits g_pending;
+
+std::string Now() { return DateTimeStamp(LocalNow(), "yyyy-MM-dd ", "HH:mm:ss"); }
+
+// The table with its key and four fields, the key unique where the engine can tell.
+bool HoldsProfileTable() {
+  std::string columns = kKeyField;
+  for (ProfileField field : kProfileFields) columns += std::string(", ") + FieldName(field);
+  const DbFieldResult probe =
+      DbQueryFirstRowField("select " + columns + " from " + kTable + " where 1 = 0", kKeyField);
+  return probe.ran && DbColumnUniqueness(kTable, kKeyField) != DbUniqueness::kNotUnique;
+}
+
+bool KeyIsStored(const std::string& key) {
+  const DbFieldResult result = DbQueryFirstRowField(SelectStatement(kTable, kKeyField, key), kKeyField);
+  return result.ran && result.hasRow;
+}
+
+// `mayPass` tells whether a failed insert met a lock or a passing failure.
+InsertResult TryInsert(const std::string& key, bool* mayPass) {
+  if (DbExecute(InsertStatement(kTable, kKeyField, key))) return InsertResult::kAdded;
+  *mayPass = DbLastFailureMayPass();
+  // A refused insert of a known key is no failure; a locked or broken database is.
+  return KeyIsStored(key) ? InsertResult::kKnown : InsertResult::kFailed;
+}
+
+// True when the edit is done with: stored, or refused for good (the table lost a field, say),
+// which would otherwise hold back every later edit forever.
+bool WritePending(const PendingEdit& edit) {
+  bool mayPass = false;
+  if (edit.kind == PendingEdit::Kind::kAddRow) return TryInsert(edit.key, &mayPass) != InsertResult::kFailed || !mayPass;
+  const ProfileField field = static_cast<ProfileField>(edit.field);
+  return DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, edit.key, edit.value)) || !DbLastFailureMayPass();
+}
 
 }  // namespace
 
@@ -30,16 +70,33 @@ const char* FieldName(ProfileField field) {
 }
 
 bool OpenStore(const std::string& databasePath) {
-  const bool opened = DbOpen(databasePath);
+  g_pending.Clear();
+  bool opened = DbOpen(databasePath);
+  if (opened && !HoldsProfileTable()) {
+    DbClose();
+    opened = false;
+  }
   // The store is already closed while the box is up, so the timer ticks that run inside its
   // message loop fail as for any unusable store.
   if (!opened) ShowMessage("连接数据库失败！");
   return opened;
 }
 
-bool InsertKey(const std::string& key) { return DbExecute(InsertStatement(kTable, kKeyField, key)); }
+InsertResult InsertKey(const std::string& key) {
+  // Behind pending edits nothing overtakes them: a contact whose row is still to be added waits.
+  if (!RetryPendingEdits() && g_pending.HasRowToAdd(key)) return InsertResult::kFailed;
+  bool mayPass = false;
+  const InsertResult result = TryInsert(key, &mayPass);
+  if (result == InsertResult::kFailed && mayPass) g_pending.AddRow(key, Now());
+  return result;
+}
 
 FieldRead ReadFieldChecked(const std::string& key, ProfileField field) {
+  FieldRead pending;
+  if (g_pending.ValueOf(key, static_cast<int>(field), &pending.text)) {
+    pending.ok = true;
+    return pending;
+  }
   const DbFieldResult result = DbQueryFirstRowField(SelectStatement(kTable, kKeyField, key), FieldName(field));
   FieldRead read;
   if (!result.ran) {
@@ -58,7 +115,30 @@ FieldRead ReadFieldChecked(const std::string& key, ProfileField field) {
 std::string ReadField(const std::string& key, ProfileField field) { return ReadFieldChecked(key, field).text; }
 
 bool UpdateField(const std::string& key, ProfileField field, const std::string& value) {
-  return DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value));
+  if (g_pending.empty()) {
+    if (DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value))) return true;
+    // Only an edit that may be taken later waits: one the database refuses outright (a closed
+    // store, a field the table lacks) would block every later edit behind it.
+    if (!DbLastFailureMayPass()) return false;
+  }
+  g_pending.SetField(key, static_cast<int>(field), value, Now());
+  return RetryPendingEdits();
+}
+
+bool HasPendingEdits() { return !g_pending.empty(); }
+
+bool RetryPendingEdits() { return g_pending.empty() || g_pending.WriteOut(WritePending); }
+
+int FinishPendingEdits(unsigned timeoutMs, const std::string& recordPath) {
+  const unsigned long long deadline = SteadyMilliseconds() + timeoutMs;
+  while (!RetryPendingEdits() && SteadyMilliseconds() < deadline) PauseMilliseconds(50);
+  if (g_pending.empty()) return 0;
+  const std::string record = DescribeUnsavedEdits(
+      g_pending.edits(), [](int field) { return std::string(FieldName(static_cast<ProfileField>(field))); });
+  const int count = static_cast<int>(g_pending.size());
+  if (!AppendToFile(recordPath, GbkToUtf8(record))) return -count;
+  g_pending.Clear();
+  return count;
 }
 
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
@@ -72,6 +152,20 @@ bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
   });
 }
 
-void CloseStore() { DbClose(); }
+void CloseStore() {
+  g_pending.Clear();
+  DbClose();
+}
+
+bool BackUpStore(const std::string& backupFolder, const std::string& stamp, int keep) {
+  if (!MakeFolder(backupFolder)) return false;
+  const std::string prefix = "用户画像-";
+  if (!DbBackUpTo(backupFolder + "\\" + prefix + stamp + ".db")) return false;
+  // The stamps sort as the moments do: the oldest copies go first.
+  std::vector<std::string> copies = ListFolder(backupFolder + "\\", prefix + "*.db");
+  std::sort(copies.begin(), copies.end());
+  for (std::size_t i = 0; i + keep < copies.size(); ++i) DeleteFileAt(backupFolder + "\\" + copies[i]);
+  return true;
+}
 
 bool CreateProfileDatabase(const std::string& path) { return DbCreateDatabase(path, kCreateTable); }

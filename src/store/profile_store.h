@@ -14,12 +14,15 @@ inline constexpr ProfileField kProfileFields[] = {ProfileField::kRemark, Profile
 // The column of a field: "备注", "姓名", "手机" or "记录".
 const char* FieldName(ProfileField field);
 
-// Opens the database at `databasePath` (code page 936). On failure shows "连接数据库失败！" once
+// Opens the database at `databasePath` (code page 936) and checks that it holds the profile
+// table with its key and four fields, the key unique. On failure shows "连接数据库失败！" once
 // and returns false; the store then stays unusable.
 bool OpenStore(const std::string& databasePath);
 
-// Adds the row of a new contact: true when the database accepted it (a known key is refused).
-bool InsertKey(const std::string& key);
+// Adds the row of a new contact. A row that could not be added for another reason than being
+// there already is added later, before any edit of that contact (see the pending edits below).
+enum class InsertResult { kAdded, kKnown, kFailed };
+InsertResult InsertKey(const std::string& key);
 
 // The field of the contact's row, as the profile boxes need it.
 struct FieldRead {
@@ -28,11 +31,23 @@ struct FieldRead {
 };
 FieldRead ReadFieldChecked(const std::string& key, ProfileField field);
 
-// The stored text; empty for NULL or no row; "0" when the statement could not be run.
+// The stored text; empty for NULL or no row; "0" when the statement could not be run. A field
+// with a pending edit reads as that edit's text.
 std::string ReadField(const std::string& key, ProfileField field);
 
-// Stores the field of the contact's row: true when the statement ran, also when no row matched.
+// Stores the field of the contact's row: true when it is stored now. An edit the database does
+// not take now (locked by another program, say) is kept, newest value per field, and written
+// again, in order, by every later edit and by RetryPendingEdits.
 bool UpdateField(const std::string& key, ProfileField field, const std::string& value);
+
+// Edits not stored yet.
+bool HasPendingEdits();
+// Writes the pending edits, oldest first, until one fails; true when none is left.
+bool RetryPendingEdits();
+// At the end of the program: retries for up to `timeoutMs`, then appends what is still pending to
+// the text file `recordPath` (UTF-8, one block per edit: time, key, field, value). Returns how
+// many edits were recorded there (0: everything was stored).
+int FinishPendingEdits(unsigned timeoutMs, const std::string& recordPath);
 
 // A whole stored profile, as the tools read them.
 struct StoredProfile {
@@ -42,8 +57,13 @@ struct StoredProfile {
 // Hands every stored profile to `visit` (NULL as empty text); true when all were read and visited.
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit);
 
-// Drops the connection (tests and tools; the program keeps its store open until it ends).
+// Drops the connection and forgets pending edits (tests and tools; the program keeps its store
+// open until it ends).
 void CloseStore();
+
+// Copies the store (SQLite only) into `backupFolder` as "用户画像-YYYYMMDD-HHMM.db" for the moment
+// `stamp` ("YYYYMMDD-HHMM"), then keeps only the newest `keep` such copies. True when a copy was made.
+bool BackUpStore(const std::string& backupFolder, const std::string& stamp, int keep);
 
 // Creates a new, empty profile database at `path` with the profile table. Refuses (false) when
 // anything already exists at that path.

@@ -16,18 +16,14 @@ std::string CaptureKey(WindowHandle chat, const CaptureArea& region) {
   return picture.empty() ? std::string() : Md5Hex(picture);
 }
 
-// Shows a field and stores it under the key on show, as one step of a profile switch.
-void ShowAndStore(ProfileView& view, ProfileField field, const std::string& text) {
-  view.ShowField(field, text);
-  UpdateField(view.KeyOnShow(), field, text);
-}
-
-// The view already shows the new key. A new contact gets empty fields; a known one (or a row that
-// could not be inserted) gets its stored fields. Each shown field is stored again under the key on
-// show, except a field that could not be read: it is shown but never written over the stored value.
+// The view already shows the new key. A contact seen for the first time gets its empty row and
+// empty fields; a known one (or one whose row is still to be added) gets its fields as stored, or
+// as its pending edits have them. Showing never writes: only the user's edits are stored, so a
+// value the code page cannot hold stays in the store as it is. A field that could not be read
+// shows empty, never a failure's text.
 void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
-  if (InsertKey(view.KeyOnShow())) {
-    for (ProfileField field : kProfileFields) ShowAndStore(view, field, std::string());
+  if (InsertKey(view.KeyOnShow()) == InsertResult::kAdded) {
+    for (ProfileField field : kProfileFields) view.ShowField(field, std::string());
     return;
   }
   if (messenger.keyedByCapture) {
@@ -36,11 +32,7 @@ void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, Pro
   }
   for (ProfileField field : kProfileFields) {
     const FieldRead read = ReadFieldChecked(view.KeyOnShow(), field);
-    if (read.ok) {
-      ShowAndStore(view, field, read.text);
-    } else {
-      view.ShowField(field, read.text);
-    }
+    view.ShowField(field, read.ok ? read.text : std::string());
   }
 }
 

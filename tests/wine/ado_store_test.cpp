@@ -199,19 +199,24 @@ TEST_F(AdoStoreTest, CallsFollowAdoRulesFromOpenToClose) {
       "Recordset#1 created",
       "Connection#1.Open call(" + connection + ", VT_BSTR \"\", VT_BSTR \"\")",
       "Recordset#1.ActiveConnection putref(VT_DISPATCH Connection#1)",
-      "Connection#1.Execute call(VT_BSTR \"insert into 用户画像 (绝对识别值) values ('张三')\", " +
-          std::string(kMissingArgument) + ", VT_I4 1)",
-      "Connection#1.Execute call(VT_BSTR \"insert into 用户画像 (绝对识别值) values ('张三')\", " +
-          std::string(kMissingArgument) + ", VT_I4 1)",
+      // The store checks that the table holds its key and four fields.
       "Recordset#1.State get()",
+      "Recordset#1.CursorLocation put(VT_I4 3)",
+      "Recordset#1.Open call(VT_BSTR \"select 绝对识别值, 备注, 姓名, 手机, 记录 from 用户画像 where 1 = 0\"" + openTail,
+      "Recordset#1.EOF get()",
+      "Connection#1.Execute call(VT_BSTR \"insert into 用户画像 (绝对识别值) values ('张三')\", " +
+          std::string(kMissingArgument) + ", VT_I4 1)",
+      "Connection#1.Execute call(VT_BSTR \"insert into 用户画像 (绝对识别值) values ('张三')\", " +
+          std::string(kMissingArgument) + ", VT_I4 1)",
+      // A refused insert: is the contact known, or did the insert fail?
+      "Recordset#1.State get()",
+      "Recordset#1.Close call()",
       "Recordset#1.CursorLocation put(VT_I4 3)",
       "Recordset#1.Open call(" + select + "张三'\"" + openTail,
       "Recordset#1.EOF get()",
       "Recordset#1.Fields get()",
-      "Fields#1.Item call|get(VT_BSTR \"备注\")",
+      "Fields#1.Item call|get(VT_BSTR \"绝对识别值\")",
       "Field#1.Value get()",
-      "Connection#1.Execute call(VT_BSTR \"update 用户画像 set 备注 ='老客户' where 绝对识别值 ='张三'\", " +
-          std::string(kMissingArgument) + ", VT_I4 1)",
       "Recordset#1.State get()",
       "Recordset#1.Close call()",
       "Recordset#1.CursorLocation put(VT_I4 3)",
@@ -220,6 +225,16 @@ TEST_F(AdoStoreTest, CallsFollowAdoRulesFromOpenToClose) {
       "Recordset#1.Fields get()",
       "Fields#2.Item call|get(VT_BSTR \"备注\")",
       "Field#2.Value get()",
+      "Connection#1.Execute call(VT_BSTR \"update 用户画像 set 备注 ='老客户' where 绝对识别值 ='张三'\", " +
+          std::string(kMissingArgument) + ", VT_I4 1)",
+      "Recordset#1.State get()",
+      "Recordset#1.Close call()",
+      "Recordset#1.CursorLocation put(VT_I4 3)",
+      "Recordset#1.Open call(" + select + "张三'\"" + openTail,
+      "Recordset#1.EOF get()",
+      "Recordset#1.Fields get()",
+      "Fields#3.Item call|get(VT_BSTR \"备注\")",
+      "Field#3.Value get()",
       "Recordset#1.State get()",
       "Recordset#1.Close call()",
       "Recordset#1.CursorLocation put(VT_I4 3)",
@@ -303,7 +318,7 @@ TEST_P(AdoStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailing) {
     EXPECT_FALSE(OpenStore(dir.Path()));
     EXPECT_EQ(watcher.Texts(), std::vector<std::string>{kConnectFailed});
     EXPECT_FALSE(DbIsOpen());
-    EXPECT_FALSE(InsertKey("张三"));
+    EXPECT_NE(InsertKey("张三"), InsertResult::kAdded);
     EXPECT_FALSE(UpdateField("张三", ProfileField::kRemark, "x"));
     EXPECT_EQ(ReadField("张三", ProfileField::kRemark), "0");
     EXPECT_FALSE(ReadFieldChecked("张三", ProfileField::kRemark).ok);
@@ -331,7 +346,7 @@ TEST(AdoStoreEngines, SqliteFileBesideARegisteredAdoNeverTouchesAdo) {
   const long created = ado.CreatedObjects();
   support::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(dir.Path()));
-  EXPECT_TRUE(InsertKey("张三"));
+  EXPECT_EQ(InsertKey("张三"), InsertResult::kAdded);
   EXPECT_EQ(ReadField("张三", ProfileField::kRemark), "");
   CloseStore();
   EXPECT_EQ(ado.CreatedObjects(), created);

@@ -102,7 +102,7 @@ std::vector<std::string> Statements(std::initializer_list<std::string> list) { r
 
 std::string Shown(ProfileField field, const std::string& text) { return std::string(FieldName(field)) + " " + text; }
 
-TEST_F(ChatTracker, NewContactIsInsertedOnceAndItsFieldsEmptiedUnderItsKey) {
+TEST_F(ChatTracker, NewContactGetsItsEmptyRowAndEmptyFields) {
   standin::Process wechat;
   ASSERT_TRUE(Start(wechat, "WeChat.exe", "WeChatMainWndForPC", "微信"));
   ShowContact("previous");
@@ -112,12 +112,8 @@ TEST_F(ChatTracker, NewContactIsInsertedOnceAndItsFieldsEmptiedUnderItsKey) {
 
   Tick();
 
-  // The key is shown first, so every emptied field is stored under the new contact.
-  std::vector<std::string> expected = {InsertStatement(kTable, kKeyField, key)};
-  for (ProfileField field : kProfileFields) {
-    expected.push_back(UpdateStatement(kTable, FieldName(field), kKeyField, key, ""));
-  }
-  EXPECT_EQ(g_statements, expected);
+  // The row is the only write: the emptied fields are shown, not stored.
+  EXPECT_EQ(g_statements, Statements({InsertStatement(kTable, kKeyField, key)}));
   std::vector<std::string> shown = {"key " + key};
   for (ProfileField field : kProfileFields) shown.push_back(Shown(field, ""));
   EXPECT_EQ(view_.shown, shown);
@@ -138,43 +134,42 @@ TEST_F(ChatTracker, NewContactIsInsertedOnceAndItsFieldsEmptiedUnderItsKey) {
   EXPECT_EQ(view_.key, key);
 }
 
-TEST_F(ChatTracker, KnownContactIsLoadedAndWrittenBackUnderItsKey) {
+TEST_F(ChatTracker, KnownContactIsLoadedWithoutAnyWrite) {
   standin::Process wechat;
   ASSERT_TRUE(Start(wechat, "WeChat.exe", "WeChatMainWndForPC", "微信"));
   ASSERT_TRUE(PointAt(wechat.window()));
   const std::string key = WeChatKey(wechat.window());
   const char* const stored[] = {"老客户 'VIP'", "李四", "13800138000", "第一次\r\n2024-1-2/03:04\r\n"};
-  ASSERT_TRUE(InsertKey(key));
+  ASSERT_EQ(InsertKey(key), InsertResult::kAdded);
   for (std::size_t i = 0; i < 4; ++i) ASSERT_TRUE(UpdateField(key, kProfileFields[i], stored[i]));
   ShowContact("previous");
   g_statements.clear();
 
   Tick();
 
-  std::vector<std::string> expected = {InsertStatement(kTable, kKeyField, key)};
-  for (std::size_t i = 0; i < 4; ++i) {
-    expected.push_back(SelectStatement(kTable, kKeyField, key));
-    expected.push_back(UpdateStatement(kTable, FieldName(kProfileFields[i]), kKeyField, key, stored[i]));
-  }
-  EXPECT_EQ(g_statements, expected);
+  // The refused insert is told from a failed one by looking the key up; then each field is read.
+  const std::string select = SelectStatement(kTable, kKeyField, key);
+  EXPECT_EQ(g_statements,
+            Statements({InsertStatement(kTable, kKeyField, key), select, select, select, select, select}));
   EXPECT_EQ(view_.key, key);
   EXPECT_EQ(FieldsOnShow(), std::vector<std::string>(stored, stored + 4));
 }
 
-TEST_F(ChatTracker, FieldThatCouldNotBeReadIsShownButNeverWrittenBack) {
+TEST_F(ChatTracker, FieldsThatCouldNotBeReadShowEmptyAndAreNeverWritten) {
   standin::Process wechat;
   ASSERT_TRUE(Start(wechat, "WeChat.exe", "WeChatMainWndForPC", "微信"));
   ASSERT_TRUE(PointAt(wechat.window()));
   const std::string key = WeChatKey(wechat.window());
-  CloseStore();  // every statement now fails to run: the insert, and each read ("0")
+  CloseStore();  // every statement now fails to run: the insert, the lookup and each read
   g_statements.clear();
 
   Tick();
 
   const std::string select = SelectStatement(kTable, kKeyField, key);
-  EXPECT_EQ(g_statements, Statements({InsertStatement(kTable, kKeyField, key), select, select, select, select}));
+  EXPECT_EQ(g_statements,
+            Statements({InsertStatement(kTable, kKeyField, key), select, select, select, select, select}));
   EXPECT_EQ(view_.key, key);
-  EXPECT_EQ(FieldsOnShow(), std::vector<std::string>(4, "0"));
+  EXPECT_EQ(FieldsOnShow(), std::vector<std::string>(4, ""));  // never a failure's text
 }
 
 struct UntitledCase {

@@ -156,7 +156,7 @@ TEST_F(ProfileStoreTest, FieldMissingFromTheTableIsAnUnreadableEmptyValueAndCann
 TEST_F(ProfileStoreTest, RejectedStatementsFailAsStated) {
   ASSERT_TRUE(Insert("k"));
   ASSERT_TRUE(DbExecute("drop table 用户画像"));
-  EXPECT_FALSE(InsertKey("k"));
+  EXPECT_EQ(InsertKey("k"), InsertResult::kFailed);
   EXPECT_FALSE(UpdateField("k", ProfileField::kRemark, "x"));
   const FieldRead read = ReadFieldChecked("k", ProfileField::kRemark);
   EXPECT_EQ(read.text, "0");
@@ -335,7 +335,7 @@ TEST_P(ProfileStoreOpenFailure, ShowsTheMessageOnceAndLeavesEveryOperationFailin
     EXPECT_EQ(watcher.Texts(), std::vector<std::string>{kConnectFailed});
     EXPECT_FALSE(DbIsOpen());
 
-    EXPECT_FALSE(InsertKey("张三"));
+    EXPECT_NE(InsertKey("张三"), InsertResult::kAdded);
     EXPECT_FALSE(UpdateField("张三", ProfileField::kRemark, "x"));
     EXPECT_EQ(ReadField("张三", ProfileField::kRemark), "0");
     EXPECT_FALSE(ReadFieldChecked("张三", ProfileField::kRemark).ok);
@@ -380,8 +380,8 @@ TEST(ProfileDbTool, CreatesAnEmptyProfileDatabaseTheStoreOpens) {
   support::MessageBoxWatcher watcher;
   ASSERT_TRUE(OpenStore(dir.Path()));
   EXPECT_EQ(DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value, "0");
-  EXPECT_TRUE(InsertKey("张三"));
-  EXPECT_FALSE(InsertKey("张三"));
+  EXPECT_EQ(InsertKey("张三"), InsertResult::kAdded);
+  EXPECT_EQ(InsertKey("张三"), InsertResult::kKnown);
   for (ProfileField field : kFields) EXPECT_TRUE(UpdateField("张三", field, "x"));
   CloseStore();
   EXPECT_TRUE(watcher.Texts().empty());

@@ -111,7 +111,7 @@ class ProfileWindowTest : public testing::Test {
     }
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(OpenStore(databasePath_));
-    ASSERT_TRUE(InsertKey(kKey));
+    ASSERT_EQ(InsertKey(kKey), InsertResult::kAdded);
     View().ShowKey(kKey);
     g_statements.clear();
     DbSetStatementObserver(KeepStatement);

@@ -64,7 +64,7 @@ inline std::string Read(const std::string& key, ProfileField field) { return Rea
 inline bool Update(const std::string& key, ProfileField field, const std::string& value) {
   return UpdateField(key, field, value);
 }
-inline bool Insert(const std::string& key) { return InsertKey(key); }
+inline bool Insert(const std::string& key) { return InsertKey(key) == InsertResult::kAdded; }
 
 inline void Store(const Row& row) {
   ASSERT_TRUE(Insert(row.key)) << row.key;
