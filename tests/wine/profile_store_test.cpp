@@ -305,6 +305,25 @@ const UnusableDatabase kUnusableDatabases[] = {
     {"Folder", [](const std::string& path) { CreateDirectoryW(GbkToWide(path).c_str(), nullptr); }, kNotHeld},
     {"LockedAgainstWriting", [](const std::string& path) { CreateProfileDatabase(path); }, FILE_SHARE_READ},
     {"LockedExclusively", [](const std::string& path) { CreateProfileDatabase(path); }, 0},
+    // SQLite files that are not a profile database: edits would go nowhere, or a known contact's
+    // insert would pass and every later load of it find the first row of many.
+    {"NoProfileTable", [](const std::string& path) { DbCreateDatabase(path, "create table 其他 (x text)"); }, kNotHeld},
+    {"ProfileTableWithoutLog",
+     [](const std::string& path) {
+       DbCreateDatabase(path, "create table 用户画像 (绝对识别值 text unique, 备注 text, 姓名 text, 手机 text)");
+     },
+     kNotHeld},
+    {"KeyNotUnique",
+     [](const std::string& path) {
+       DbCreateDatabase(path, "create table 用户画像 (绝对识别值 text, 备注 text, 姓名 text, 手机 text, 记录 text)");
+     },
+     kNotHeld},
+    {"KeyUniqueOnlyWithAnotherField",
+     [](const std::string& path) {
+       DbCreateDatabase(path, "create table 用户画像 (绝对识别值 text, 备注 text, 姓名 text, 手机 text, 记录 text, "
+                              "unique (绝对识别值, 姓名))");
+     },
+     kNotHeld},
 };
 
 testing::AssertionResult SameBytes(const std::string& now, const std::string& before) {
