@@ -3,18 +3,43 @@
 #include "app/profile_window.h"
 #include "app/quick_input_window.h"
 #include "platform/app_dir.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/program.h"
 #include "store/profile_store.h"
 
 namespace {
 
-void EndProgram() { EndProgramNow(0); }
+constexpr unsigned kLastRetryMs = 2000;
+constexpr unsigned kBackupPeriodMs = 4 * 60 * 60 * 1000;
+constexpr int kBackupsKept = 20;
+
+// Edits still waiting for the database get a last chance; what the database would not take is
+// written down for the user, who is told so once.
+void EndProgram() {
+  const std::string record = ResourceDir() + "\\未保存的修改.txt";
+  const int recorded = FinishPendingEdits(kLastRetryMs, record);
+  if (recorded > 0) {
+    ShowMessage("有 " + std::to_string(recorded) + " 项修改未能存入数据库，已记在 " + record + " 中。");
+  } else if (recorded < 0) {
+    ShowMessage("有 " + std::to_string(-recorded) + " 项修改未能存入数据库，也未能记在 " + record + " 中。");
+  }
+  EndProgramNow(0);
+}
+
+// A copy of the store under 资源\备份, named by the minute it was made; the newest are kept.
+void BackUpProfiles() {
+  BackUpStore(ResourceDir() + "\\备份", DateTimeStamp(LocalNow(), "yyyyMMdd-", "HHmm"), kBackupsKept);
+}
 
 // The creation handler of the ProfileWindow: the store, then the QuickInputWindow, non-modal and
 // without owner. A store that cannot be opened has shown its message by then; start-up goes on.
 void OnProfileWindowCreated(HWND profileWindow) {
-  OpenStore(ResourceDir() + "\\用户画像.mdb");
+  if (OpenStore(ResourceDir() + "\\用户画像.mdb")) {
+    BackUpProfiles();
+    RepeatOnThisThread(kBackupPeriodMs, BackUpProfiles);
+  }
   QuickInputLinks links;
   links.appDir = AppDir();
   links.dockTo = profileWindow;

@@ -8,7 +8,7 @@ std::string LogEntry(const std::string& note, const LocalMoment& moment) {
 }
 
 void StoreEdit(const std::string& key, ProfileField field, const std::string& text) {
-  // The result is of no use here: a failed write leaves the text in the box and the old value
-  // in the store, which the next load of the contact brings back.
+  // An edit the database cannot take now waits in the store, which writes it with the next
+  // edit or tick; one it refuses for good leaves the text in the box only.
   UpdateField(key, field, text);
 }

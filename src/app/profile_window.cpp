@@ -52,6 +52,14 @@ bool FieldOfBox(ProfileBox box, ProfileField* field) {
   return false;
 }
 
+// "（未保存）" follows the caption while edits wait for the database.
+void ShowPendingInCaption(ProfileWindowState& state) {
+  const bool pending = HasPendingEdits();
+  if (pending == state.captionShowsPending) return;
+  state.captionShowsPending = pending;
+  SetWindowTextA(state.window, pending ? (std::string(kCaption) + "（未保存）").c_str() : kCaption);
+}
+
 void CloseProfileWindow(const ProfileWindowState& state) {
   if (state.window) SendMessageA(state.window, WM_CLOSE, 0, 0);
 }
@@ -61,6 +69,7 @@ void CloseProfileWindow(const ProfileWindowState& state) {
 void OnNoteEntered(ProfileWindowState& state) {
   state.AppendBoxText(ProfileBox::Log, LogEntry(state.BoxText(ProfileBox::NoteInput), LocalNow()));
   StoreEdit(state.KeyOnShow(), ProfileField::kLog, state.BoxText(ProfileBox::Log));
+  ShowPendingInCaption(state);
   const HWND window = state.window;
   PumpMessagesFor(kAfterEntryWaitMs);
   // Esc inside the wait may have closed the window.
@@ -110,12 +119,15 @@ void OnBoxCommand(ProfileWindowState& state, HWND control, WORD code) {
     return;
   }
   StoreEdit(state.KeyOnShow(), field, state.BoxText(static_cast<ProfileBox>(index)));
+  ShowPendingInCaption(state);
 }
 
 void OnTrackingTimer(ProfileWindowState& state) {
   // A tick that dispatches messages must not start another one inside it.
   if (state.ticking) return;
   state.ticking = true;
+  RetryPendingEdits();
+  ShowPendingInCaption(state);
   const DockPlacement placement = TrackChat(state.tracking, state);
   if (!placement.dock) {
     SetWindowPos(state.window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -21,6 +21,7 @@ struct ProfileWindowState final : ProfileView {
   ProfileWindowLinks links;
   ChatTracking tracking;
   bool ticking = false;
+  bool captionShowsPending = false;
   // While code sets a box's text, the box's own EN_CHANGE is no edit of the user's.
   int settingFromCode[kProfileBoxCount] = {};
 

@@ -22,6 +22,32 @@ int RunMessageLoop() {
   return static_cast<int>(message.wParam);
 }
 
+namespace {
+
+// The thread timers' tasks, by timer id.
+struct RepeatedTask {
+  UINT_PTR timer;
+  void (*task)();
+};
+RepeatedTask g_repeated[4] = {};
+
+void CALLBACK RunRepeatedTask(HWND, UINT, UINT_PTR timer, DWORD) {
+  for (const RepeatedTask& repeated : g_repeated) {
+    if (repeated.timer == timer && repeated.task) repeated.task();
+  }
+}
+
+}  // namespace
+
+void RepeatOnThisThread(unsigned periodMs, void (*task)()) {
+  for (RepeatedTask& repeated : g_repeated) {
+    if (repeated.task) continue;
+    repeated.timer = SetTimer(nullptr, 0, periodMs, RunRepeatedTask);
+    if (repeated.timer) repeated.task = task;
+    return;
+  }
+}
+
 void EndProgramNow(int exitCode) {
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
   ExitProcess(static_cast<UINT>(exitCode));  // not reached

@@ -12,3 +12,7 @@ int RunMessageLoop();
 // Ends the process at once with `exitCode`: nothing of it runs on afterwards (no library detach
 // code, no static destructors that could wait for a lock a worker thread holds).
 [[noreturn]] void EndProgramNow(int exitCode);
+
+// Runs `task` on the calling (GUI) thread every `periodMs`, from its message loop, for as long as
+// the program runs.
+void RepeatOnThisThread(unsigned periodMs, void (*task)());

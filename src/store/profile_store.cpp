@@ -92,8 +92,10 @@ InsertResult InsertKey(const std::string& key) {
 }
 
 FieldRead ReadFieldChecked(const std::string& key, ProfileField field) {
+  // A pending edit is the field's newest text; a row still to be added holds nothing else, and
+  // the database (locked, most likely) is not asked.
   FieldRead pending;
-  if (g_pending.ValueOf(key, static_cast<int>(field), &pending.text)) {
+  if (g_pending.ValueOf(key, static_cast<int>(field), &pending.text) || g_pending.HasRowToAdd(key)) {
     pending.ok = true;
     return pending;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/driver.h"
+#include "platform/database.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ struct BrokenStoreCase {
   const char* name;
   bool fileThere;
   std::string bytes;
+  const char* schema = nullptr;  // else a SQLite database made with this statement
 };
 
 void PrintTo(const BrokenStoreCase& c, std::ostream* os) { *os << c.name; }
@@ -110,6 +112,9 @@ const BrokenStoreCase kBrokenStores[] = {
     {"MissingFile", false, ""},
     {"JetFile", true, JetFileStart()},
     {"TextFile", true, "not a database\r\n"},
+    {"SqliteWithoutProfileTable", true, "", "create table 其他 (x text)"},
+    {"SqliteKeyNotUnique", true, "",
+     "create table 用户画像 (绝对识别值 text, 备注 text, 姓名 text, 手机 text, 记录 text)"},
 };
 
 class BrokenStore : public testing::TestWithParam<BrokenStoreCase> {};
@@ -119,7 +124,12 @@ TEST_P(BrokenStore, IsReportedOnceAndTheProgramGoesOn) {
   ChatDockRun run(false);
   ASSERT_TRUE(run.folder().ok());
   const std::string path = run.folder().databasePath();
-  if (c.fileThere) ASSERT_TRUE(e2e::WriteWholeFile(path, c.bytes));
+  if (c.schema) {
+    ASSERT_TRUE(DbCreateDatabase(path, c.schema));
+  } else if (c.fileThere) {
+    ASSERT_TRUE(e2e::WriteWholeFile(path, c.bytes));
+  }
+  const std::string before = e2e::ReadWholeFile(path);
   ASSERT_TRUE(run.Start());
   const DWORD pid = run.process().id();
 
@@ -144,7 +154,7 @@ TEST_P(BrokenStore, IsReportedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(run.process().exitCode(), 0u);
   // What lay at the database path is left as it was.
   EXPECT_EQ(e2e::FileExists(path), c.fileThere);
-  if (c.fileThere) EXPECT_EQ(e2e::ReadWholeFile(path), c.bytes);
+  if (c.fileThere) EXPECT_EQ(e2e::ReadWholeFile(path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BrokenStore, testing::ValuesIn(kBrokenStores),
