@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/quick_input_window.h"
@@ -29,9 +30,32 @@ struct QuickInputState {
   LibrarySearch search;
   // While a search adds rows, the search list paints only now and then and at the end.
   bool searchPaintHeld = false;
+  // 内容_编辑框 shows only the start of a long entry, with a note saying so.
+  bool contentCut = false;
+  // Each double-click's delivery; a long text read in the background delivers only while its
+  // double-click is the latest.
+  unsigned delivery = 0;
+  std::string boxPathAfterDelivery;  // the main list's content box waits for the delivery
 
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
 };
 
 // Builds every control and the pop-up menu; false when one could not be made.
 bool BuildQuickInputControls(QuickInputState& state);
+
+// The note after the start of an entry too long for 内容_编辑框.
+extern const char kContentCutNote[];
+
+// Delivery by double-click (quick_input_delivery.cpp). A text too long to read on the GUI thread
+// is read in the background and delivered when kEntryTextMessage brings it.
+void OnMainListDoubleClick(QuickInputState& state);
+void OnSearchListDoubleClick(QuickInputState& state);
+
+constexpr UINT kEntryTextMessage = WM_APP + 2;  // wParam: the delivery; lParam: EntryTextRead*
+struct EntryTextRead {
+  std::string text;
+  bool ok = false;
+};
+LRESULT OnEntryTextRead(QuickInputState& state, unsigned delivery, EntryTextRead& read);
+constexpr UINT kEntryStartMessage = WM_APP + 3;  // wParam: the delivery whose content box is due
+void OnEntryStartDue(QuickInputState& state, unsigned delivery);

@@ -81,8 +81,18 @@ void Refresh(QuickInputState& state) {
   state.filling = false;
 }
 
+// A box that still holds a cut entry would save a truncated file.
+bool HoldsCutText(const QuickInputState& state) {
+  return state.contentCut &&
+         WindowText(state.Control(QuickControl::ContentBox)).find(kContentCutNote) != std::string::npos;
+}
+
 void SaveTypedText(QuickInputState& state) {
   const HWND window = state.window;
+  if (HoldsCutText(state)) {
+    ShowMessage("内容过长，只显示了一部分，不能保存");
+    return;
+  }
   const std::string content = WindowText(state.Control(QuickControl::ContentBox));
   const std::string title = content.empty() ? std::string() : WindowText(state.Control(QuickControl::TitleBox));
   switch (CheckTextSave(ResourceDirOf(state.links.appDir), title, content)) {
@@ -114,34 +124,6 @@ void ShowEntryMenu(const QuickInputState& state) {
   if (!GetCursorPos(&pointer)) return;
   TrackPopupMenu(state.entryMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, pointer.x + 3, pointer.y + 3, 0,
                  state.window, nullptr);
-}
-
-// Pastes (and sends) only what the clipboard took just now, and only while "置顶跟随" is ticked.
-void PasteIfFollowing(const QuickInputState& state, bool delivered) {
-  if (!delivered || !IsControlTicked(state, QuickControl::Following)) return;
-  PasteIntoChat(state.links.chatWindow ? state.links.chatWindow() : nullptr,
-                IsControlTicked(state, QuickControl::DirectSend));
-}
-
-// The main list: title box, delivery of the row that bears the selected row's serial number,
-// paste, then the content box from the selected row's file.
-void OnMainListDoubleClick(QuickInputState& state) {
-  HWND mainList = state.Control(QuickControl::MainList);
-  SetText(state, QuickControl::TitleBox, ListCellText(mainList, SelectedRow(mainList), kColumnTitle));
-  const auto entries = state.entries;
-  const LibraryEntry* entry = FindEntryBySerial(*entries, ListCellText(mainList, SelectedRow(mainList), kColumnSerial));
-  PasteIfFollowing(state, entry && DeliverToClipboard(*entry));
-  if (!IsWindow(mainList)) return;
-  SetText(state, QuickControl::ContentBox, ReadLibraryText(ListCellText(mainList, SelectedRow(mainList), kColumnPath)));
-}
-
-// The search list: title box, content box, then the delivery of the clicked row's own entry (its
-// own path and kind, whatever the main list holds now; nothing when its file is gone), then the paste.
-void OnSearchListDoubleClick(QuickInputState& state) {
-  const LibraryEntry row = RowEntry(state.Control(QuickControl::SearchList), SelectedRow(state.Control(QuickControl::SearchList)));
-  SetText(state, QuickControl::TitleBox, row.title);
-  SetText(state, QuickControl::ContentBox, ReadLibraryText(row.path));
-  PasteIfFollowing(state, KindOfPath(row.path) == PathKind::kFile && DeliverToClipboard(row));
 }
 
 void OnAddMediaClicked(QuickInputState& state) {
@@ -270,6 +252,11 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CTLCOLORSTATIC:
       if (IsLabel(*state, reinterpret_cast<HWND>(lParam))) return TransparentLabelColours(reinterpret_cast<HDC>(wParam));
       break;
+    case kEntryStartMessage:
+      OnEntryStartDue(*state, static_cast<unsigned>(wParam));
+      return 0;
+    case kEntryTextMessage:
+      return OnEntryTextRead(*state, static_cast<unsigned>(wParam), *reinterpret_cast<EntryTextRead*>(lParam));
     case kSearchBatchMessage:
       return OnSearchBatch(*state, static_cast<unsigned>(wParam), *reinterpret_cast<const SearchBatch*>(lParam));
     case WM_DESTROY:

@@ -7,6 +7,17 @@ std::size_t GbkCharLength(const std::string& text, std::size_t pos) {
   return 1;
 }
 
+std::string PrefixOnCharBoundary(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = 0;
+  while (end < limit) {
+    const std::size_t next = end + GbkCharLength(text, end);
+    if (next > limit) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
 std::size_t FindOnCharBoundary(const std::string& text, const std::string& part, std::size_t from) {
   std::size_t pos = 0;
   while (pos < from && pos < text.size()) pos += GbkCharLength(text, pos);

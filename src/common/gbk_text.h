@@ -13,6 +13,9 @@ std::size_t GbkCharLength(const std::string& text, std::size_t pos);
 // An empty part is found at `from`.
 std::size_t FindOnCharBoundary(const std::string& text, const std::string& part, std::size_t from = 0);
 
+// The text's first characters that fit in `limit` bytes (never half a double-byte character).
+std::string PrefixOnCharBoundary(const std::string& text, std::size_t limit);
+
 bool ContainsOnCharBoundary(const std::string& text, const std::string& part);
 
 // ASCII capitals to small letters; both bytes of a double-byte character are left alone.

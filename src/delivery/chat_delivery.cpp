@@ -1,5 +1,7 @@
 #include "delivery/chat_delivery.h"
 
+#include <thread>
+
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -13,6 +15,20 @@ constexpr unsigned kFocusTimeoutMs = 500;
 constexpr unsigned char kControlKey = 0x11;  // VK_CONTROL
 constexpr unsigned char kReturnKey = 0x0D;   // VK_RETURN
 
+// The text up to its last whole UTF-8 sequence, converted.
+std::string CompleteUtf8ToGbk(const std::string& bytes) {
+  // A UTF-8 sequence cut at the end is dropped whole.
+  std::size_t end = bytes.size();
+  std::size_t start = end;
+  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80) --start;
+  if (start > 0) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[start - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > 1 && end - (start - 1) < length) end = start - 1;
+  }
+  return Utf8ToGbk(bytes.substr(0, end));
+}
+
 }  // namespace
 
 std::string ReadLibraryText(const std::string& path) {
@@ -21,12 +37,33 @@ std::string ReadLibraryText(const std::string& path) {
   return Utf8ToGbk(bytes.substr(0, bytes.find('\0')));
 }
 
+LibraryTextStart ReadLibraryTextStart(const std::string& path, std::size_t limitBytes) {
+  LibraryTextStart start;
+  std::string bytes;
+  if (path.empty() || !ReadFileStart(path, limitBytes + 1, &bytes)) return start;
+  const std::size_t zero = bytes.find('\0');
+  if (zero != std::string::npos) bytes.resize(zero);
+  start.whole = bytes.size() <= limitBytes;
+  if (!start.whole) bytes.resize(limitBytes);
+  return {CompleteUtf8ToGbk(bytes), start.whole};
+}
+
+void ReadLibraryTextInBackground(const std::string& path, std::function<void(std::string text, bool ok)> done) {
+  std::thread([path, done = std::move(done)] {
+    std::string bytes;
+    const bool ok = !path.empty() && ReadWholeFile(path, &bytes);
+    done(ok ? Utf8ToGbk(bytes.substr(0, bytes.find('\0'))) : std::string(), ok);
+  }).detach();
+}
+
 bool DeliverToClipboard(const LibraryEntry& entry) {
   if (entry.kind == kKindText) return SetClipboardText(ReadLibraryText(entry.path));
   if (entry.kind == kKindPicture) return SetClipboardBitmap(ReadPictureFile(entry.path));
   if (entry.kind == kKindVideo) return SetClipboardFiles({entry.path});
   return false;
 }
+
+bool DeliverTextToClipboard(const std::string& text) { return SetClipboardText(text); }
 
 bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs) {
   if (!IsLiveWindow(chat)) return false;

@@ -5,6 +5,8 @@
 // Keys are typed only into the chat window once it is the foreground window, and only after the
 // entry is on the clipboard: a paste of whatever the clipboard held before, or into whichever
 // window happens to be in front, could send the wrong message.
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "common/library_entry.h"
@@ -14,10 +16,24 @@
 // cannot be read) up to the first zero byte, converted from UTF-8 to code page 936.
 std::string ReadLibraryText(const std::string& path);
 
+// The start of a library text for 内容_编辑框: at most the first `limitBytes` bytes of the file,
+// whole characters only, converted as ReadLibraryText converts; `whole` when that is all the text.
+struct LibraryTextStart {
+  std::string text;
+  bool whole = true;
+};
+LibraryTextStart ReadLibraryTextStart(const std::string& path, std::size_t limitBytes);
+
+// Reads ReadLibraryText(path) on a thread of its own and hands the text to `done` on that thread
+// (`ok` false when the file could not be read). For texts too long to read on the GUI thread.
+void ReadLibraryTextInBackground(const std::string& path, std::function<void(std::string text, bool ok)> done);
+
 // Puts the entry on the clipboard: a text as text, a picture as a bitmap, a video as a dropped
 // file. True when the clipboard took it; false for another kind, or when the clipboard kept what
 // it had (held by another program) or was left empty (a picture that does not decode).
 bool DeliverToClipboard(const LibraryEntry& entry);
+// The same for a text entry already read.
+bool DeliverTextToClipboard(const std::string& text);
 
 // How long a paste waits for the chat window to come to the front: activating another program's
 // window is asynchronous.

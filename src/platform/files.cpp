@@ -23,6 +23,34 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
   }
 }
 
+bool ReadFileStart(const std::string& path, std::size_t limit, std::string* bytes) {
+  bytes->clear();
+  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  bytes->resize(limit);
+  DWORD read = 0;
+  std::size_t done = 0;
+  while (done < limit) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(limit - done, 1u << 20));
+    if (!ReadFile(file.get(), &(*bytes)[done], chunk, &read, nullptr)) {
+      bytes->clear();
+      return false;
+    }
+    if (read == 0) break;
+    done += read;
+  }
+  bytes->resize(done);
+  return true;
+}
+
+long long FileSizeAt(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 namespace {
 
 bool WriteAll(HANDLE file, const std::string& bytes) {

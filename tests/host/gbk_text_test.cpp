@@ -19,3 +19,15 @@ TEST(GbkText, TrailByteThatLooksLikeAsciiIsNotMatched) {
 TEST(GbkText, FoldsOnlyAsciiCapitals) {
   EXPECT_EQ(FoldAsciiCase("AbC\x81" "A" "Z"), "abc\x81" "Az");
 }
+
+TEST(GbkText, PrefixOnCharBoundaryNeverEndsInsideADoubleByteCharacter) {
+  const std::string text = "ab\xD6\xD0\xCE\xC4" "c";  // a b 中 文 c
+  const struct {
+    std::size_t limit;
+    const char* prefix;
+  } cases[] = {{0, ""}, {2, "ab"}, {3, "ab"}, {4, "ab\xD6\xD0"}, {5, "ab\xD6\xD0"}, {6, "ab\xD6\xD0\xCE\xC4"},
+               {99, "ab\xD6\xD0\xCE\xC4" "c"}};
+  for (const auto& c : cases) EXPECT_EQ(PrefixOnCharBoundary(text, c.limit), c.prefix) << c.limit;
+  // Characters are stepped from the start: a trail byte in the lead-byte range is not taken for a lead.
+  EXPECT_EQ(PrefixOnCharBoundary("\xB0\xA1\xB0\xA1", 3), "\xB0\xA1");
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,10 +19,13 @@
 #include "app/quick_input_window.h"
 #include "platform/clipboard.h"
 #include "platform/keyboard.h"
+#include "platform/window_kit.h"
 #include "support/key_recorder.h"
 #include "support/library_fixture.h"
 #include "support/files.h"
 #include "support/pixels.h"
+#include "support/message_box_watcher.h"
+#include "support/stall_probe.h"
 #include "support/typing_window.h"
 #include "support/wait.h"
 
@@ -106,6 +110,7 @@ class ChatDelivery : public testing::Test {
   HWND SearchList() const { return QuickInputControl(quick_, QuickControl::SearchList); }
   std::string TitleBox() const { return TextOf(QuickInputControl(quick_, QuickControl::TitleBox)); }
   std::string ContentBox() const { return TextOf(QuickInputControl(quick_, QuickControl::ContentBox)); }
+  std::string WholeContentBox() const { return WindowText(QuickInputControl(quick_, QuickControl::ContentBox)); }
   void SetTicked(QuickControl box, bool ticked) const {
     SendMessageA(QuickInputControl(quick_, box), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
@@ -119,6 +124,7 @@ class ChatDelivery : public testing::Test {
     SendMessageA(quick_, WM_NOTIFY, activate.hdr.idFrom, reinterpret_cast<LPARAM>(&activate));
   }
   void MainListDoubleClick() const { DoubleClick(MainList()); }
+  void Click(QuickControl button) const { SendMessageA(QuickInputControl(quick_, button), BM_CLICK, 0, 0); }
   void SearchListDoubleClick() const { DoubleClick(SearchList()); }
   void TickBoth() {
     SetTicked(QuickControl::Following, true);
@@ -299,6 +305,41 @@ TEST_F(ChatDelivery, FollowingUntickedTypesNothingEvenWithDirectSend) {
   MainListDoubleClick();
   EXPECT_TRUE(keys_.events().empty());
   EXPECT_EQ(ClipboardText(), Block("您好，请问有什么可以帮您？"));
+}
+
+// A 20 MB text entry: the clipboard gets all of it, 内容_编辑框 its first megabyte with a note, the
+// window answers throughout, and the cut box cannot be saved over the entry.
+TEST_F(ChatDelivery, HugeEntryGoesWholeToTheClipboardWithoutFreezingTheWindow) {
+  std::string huge;
+  const std::string line = GbkToUtf8("第") + "0123456789" + GbkToUtf8("行，很长的回复内容。") + "\r\n";
+  while (huge.size() < 20u << 20) huge += line;
+  ASSERT_TRUE(library_.AddFile("文本\\长文.txt", huge));
+  RefreshMainList(quick_);
+  SetTicked(QuickControl::Following, false);
+  SelectRow(MainList(), RowTitled(MainList(), "长文"));
+
+  support::StallProbe probe;
+  ASSERT_TRUE(support::WaitUntil([&] { return probe.handled() >= 3; }));
+  const DWORD clipboardBefore = GetClipboardSequenceNumber();
+  probe.Restart();
+  MainListDoubleClick();
+  // Cheap checks only while the probe measures: reading 20 MB here would stall this thread itself.
+  ASSERT_TRUE(support::WaitUntil([&] { return GetClipboardSequenceNumber() != clipboardBefore; }, 30000));
+  ASSERT_TRUE(support::WaitUntil([&] { return probe.handled() >= 3 && GetWindowTextLengthA(QuickInputControl(quick_, QuickControl::ContentBox)) > 0; }));
+  std::printf("[ figures  ] longest wait of a message during the double-click: %.0f ms\n", probe.LongestWaitMs());
+  EXPECT_LE(probe.LongestWaitMs(), 250.0);
+  const std::string whole = Utf8ToGbk(huge);
+  EXPECT_EQ(ClipboardText(), whole + std::string(1, '\0'));
+  const std::string shown = WholeContentBox();
+  EXPECT_LE(shown.size(), 1u << 20);
+  const std::size_t note = shown.find("……（内容过长，只显示了开头部分）");
+  ASSERT_NE(note, std::string::npos);
+  EXPECT_EQ(whole.compare(0, note - 2, shown, 0, note - 2), 0) << "the box shows the entry's start";
+
+  support::MessageBoxWatcher watcher;
+  Click(QuickControl::Save);
+  EXPECT_EQ(watcher.Texts(), std::vector<std::string>{"内容过长，只显示了一部分，不能保存"});
+  EXPECT_EQ(support::ReadWholeFile(library_.PathOf("文本\\长文.txt")), huge);
 }
 
 TEST(LibraryText, EndsAtTheFirstZeroByteAndIsConvertedFromUtf8) {
