@@ -440,12 +440,12 @@ struct StampCase {
 void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
 
 const StampCase kStamps[] = {
-    {"HalfPastMidnightIsTwelveThirty", 2026, 3, 6, 0, 30, 0, "2026-3-6/12:30\r\n"},
-    {"OnePmIsOneOClock", 2026, 3, 6, 13, 0, 0, "2026-3-6/01:00\r\n"},
-    {"AfternoonHasNoMarker", 2026, 3, 6, 14, 5, 59, "2026-3-6/02:05\r\n"},
+    {"HalfPastMidnightIsZeroThirty", 2026, 3, 6, 0, 30, 0, "2026-3-6/00:30\r\n"},
+    {"OnePmIsThirteen", 2026, 3, 6, 13, 0, 0, "2026-3-6/13:00\r\n"},
+    {"AfternoonCountsOnPastTwelve", 2026, 12, 12, 17, 14, 59, "2026-12-12/17:14\r\n"},
     {"NoonIsTwelve", 2026, 3, 6, 12, 0, 0, "2026-3-6/12:00\r\n"},
     {"MorningHourHasLeadingZero", 2026, 12, 25, 9, 7, 0, "2026-12-25/09:07\r\n"},
-    {"LastMinuteOfTheDay", 1999, 1, 1, 23, 59, 30, "1999-1-1/11:59\r\n"},
+    {"LastMinuteOfTheDay", 1999, 1, 1, 23, 59, 30, "1999-1-1/23:59\r\n"},
 };
 
 class StampTest : public testing::TestWithParam<StampCase> {};

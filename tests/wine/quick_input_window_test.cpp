@@ -505,13 +505,30 @@ TEST_F(SearchTest, EmptiedKeywordEmptiesTheListForGood) {
   EXPECT_FALSE(SearchRunning(window_));
 }
 
-TEST_F(SearchTest, ChangingTheFilterAloneLeavesTheListAsItIs) {
+// The user's choice of a kind: the selection, then the notification the drop-down list sends.
+void ChooseKind(HWND window, HWND filter, int item) {
+  SendMessageA(filter, CB_SETCURSEL, item, 0);
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(filter), CBN_SELCHANGE), reinterpret_cast<LPARAM>(filter));
+}
+
+TEST_F(SearchTest, ChoosingAnotherKindSearchesTheKeywordAgain) {
   Search("ab");
-  const std::vector<LibraryEntry> before = SearchRows();
-  SetFilter(2);
+  ASSERT_EQ(Titles(SearchRows()), (std::vector<std::string>{"ab", "xaby", "abc"}));
+  const int kinds[] = {2, 1, 3, 0};  // 图片, 文本, 视频, 全部
+  const char* filters[] = {"全部", "文本", "图片", "视频"};
+  for (int kind : kinds) {
+    ChooseKind(window_, C(QuickControl::KindFilter), kind);
+    ASSERT_TRUE(WaitFor([this] { return !SearchRunning(window_); }, 30000));
+    EXPECT_EQ(SearchRows(), ExpectedMatches("ab", filters[kind])) << filters[kind];
+  }
+}
+
+TEST_F(SearchTest, ChoosingAKindWithoutKeywordSearchesNothing) {
+  ChooseKind(window_, C(QuickControl::KindFilter), 2);
+  EXPECT_FALSE(SearchRunning(window_));
   PumpMessagesFor(200);
-  EXPECT_EQ(SearchRows(), before);
-  // The next keyword change uses it.
+  EXPECT_TRUE(SearchRows().empty());
+  // The next keyword uses the kind chosen.
   Search("a");
   EXPECT_EQ(Titles(SearchRows()), (std::vector<std::string>{"xaby"}));
 }
