@@ -80,8 +80,9 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
       [[fallthrough]];
     case WM_SYSKEYDOWN:
       if (wParam == VK_RETURN && noteInput) {
-        // The Enter is taken by the log entry, with any modifier, so the next note starts empty.
-        OnNoteEntered(state);
+        // The Enter is taken by the log entry, with any modifier, so the next note starts empty;
+        // without a contact on show there is no log to add to.
+        if (ContactOnShow(state)) OnNoteEntered(state);
         return 0;
       }
       break;

@@ -297,6 +297,15 @@ HWND FocusOf(HWND top) {
 
 void MovePointer(int screenX, int screenY) { SetCursorPos(screenX, screenY); }
 
+void DoubleClickAt(int screenX, int screenY) {
+  MovePointer(screenX, screenY);
+  INPUT inputs[4] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, inputs, sizeof inputs[0]);
+}
+
 void ClickAt(int screenX, int screenY) {
   MovePointer(screenX, screenY);
   INPUT inputs[2] = {};
