@@ -260,7 +260,9 @@ HWND CreateProfileWindow(const ProfileWindowLinks& links) {
   // The window shows once the creation handler is done, after any message of the store.
   if (links.onCreated) links.onCreated(window);
   if (!IsWindow(window)) return nullptr;
-  ShowWindow(window, SW_SHOW);
+  // Shown without taking the activation: an active ProfileWindow keeps the contact on show
+  // (the user types there), and nobody has typed yet.
+  ShowWindow(window, SW_SHOWNA);
   UpdateWindow(window);
   return window;
 }

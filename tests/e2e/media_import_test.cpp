@@ -316,7 +316,7 @@ TEST_F(MediaImportRun, TakenTitleShowsTheDuplicateMessageAndKeepsThePathForANewT
     ASSERT_TRUE(SaveAndReturn(window));
     EXPECT_TRUE(e2e::WaitUntil([window] { return !IsWindow(window); }));
     EXPECT_EQ(e2e::ReadWholeFile(PicturePath(freeTitle + ".mp4")), SourceBytes("again.mp4"));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return KindListedFor(freeTitle) == "视频"; }));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return KindListedFor(freeTitle + ".mp4") == "视频"; }));
   }
 }
 
