@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/profile_controls.h"
 #include "e2e/driver.h"
 #include "e2e/driver_tracking.h"
 #include "support/standin_control.h"
@@ -233,6 +234,14 @@ TEST_P(TrackingOf, IdentifiesLoadsStoresAndDocks) {
   EXPECT_TRUE(e2e::WaitUntil([&] { return BoxesShow(kKnownFields); }));
   EXPECT_TRUE(e2e::WaitUntil([&] { return DockedBesideChat(); }));
   EXPECT_EQ(Rows().size(), 1u);
+  // Whose profile it is: the remark in the caption, and in the bottom band the title key (QQ)
+  // or the captured face.
+  EXPECT_EQ(e2e::ReadText(profile), "用户画像 - 老客户");
+  const HWND faceText = e2e::FindControl(profile, kFaceTextId);
+  const HWND facePicture = e2e::FindControl(profile, kScreenshotBoxId);
+  EXPECT_EQ(IsWindowVisible(faceText) != FALSE, c.keyedByTitle);
+  EXPECT_EQ(IsWindowVisible(facePicture) != FALSE, !c.keyedByTitle);
+  if (c.keyedByTitle) EXPECT_EQ(e2e::ReadText(faceText), knownKey);
 
   // A new contact: exactly one row, and the four boxes emptied (and stored so, under it).
   ASSERT_TRUE(Show(kNewContact));
