@@ -27,6 +27,8 @@ constexpr int kRegionX = 315;
 constexpr int kRegionY = 5;
 constexpr int kRegionWidth = 400;
 constexpr int kRegionHeight = 50;
+// A point of the screen no stand-in covers when ChatDock starts.
+constexpr POINT kNowhere = {1275, 900};
 
 DockRect RectOf(HWND window) {
   const RECT rect = e2e::WindowRectOf(window);
@@ -91,7 +93,9 @@ class Workday : public testing::Test {
     return CreateDirectoryA(folder.c_str(), nullptr) && chat.Start(folder, options);
   }
 
+  // The pointer first goes where no chat is: nothing is recognised until a test points at a chat.
   bool StartChatDock() {
+    e2e::MovePointer(kNowhere.x, kNowhere.y);
     if (!run_.Start()) return false;
     profile_ = run_.WaitForProfileWindow();
     quick_ = e2e::WaitForTopLevelWindow(run_.process().id(), "快捷输入");
@@ -173,7 +177,10 @@ TEST_F(Workday, BothWindowsStayInsideTheWorkAreaWhereverTheChatIs) {
     if (place.stripFree) EXPECT_FALSE(Overlap(quick, StripOf(chat.window())));
   }
 
-  // A maximised chat, its frame past the screen's edges.
+  // A maximised chat, its frame past the screen's edges. It opens under the pointer: the pointer
+  // waits on the ProfileWindow, which stays on top, until the new chat has painted.
+  const DockRect docked = RectOf(profile_);
+  e2e::MovePointer((docked.left + docked.right) / 2, (docked.top + docked.bottom) / 2);
   standin::Process maximised;
   standin::Options options = WeChatAt(0, 0, 0x4080C0);
   options.maximized = true;
@@ -213,7 +220,6 @@ TEST_F(Workday, TypingStaysWithTheContactItStartedOn) {
   ASSERT_TRUE(StartChatDock());
   SendMessageA(QuickControlOf(QuickControl::Following), BM_CLICK, 0, 0);
   ASSERT_EQ(SendMessageA(QuickControlOf(QuickControl::Following), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  e2e::MovePointer(1275, 900);
 
   // Before any contact the boxes take no typing, and nothing reaches the database.
   for (ProfileBox box : {ProfileBox::Remark, ProfileBox::NoteInput}) {
@@ -287,6 +293,19 @@ TEST_F(Workday, ChatsInputBoxStandsForTheChatWindow) {
   ASSERT_TRUE(StartChat(chat, WeChatAt(0, 780, 0xE0C090)));
   const std::string key = KeyOf(chat.window());
   ASSERT_TRUE(StartChatDock());
+  // Before any chat: typing into the boxes leaves them and the database empty.
+  for (ProfileBox box : {ProfileBox::Remark, ProfileBox::Name, ProfileBox::Mobile, ProfileBox::NoteInput}) {
+    ASSERT_TRUE(e2e::ClickIntoControl(run_.Box(box)));
+    for (WORD letter : {'A', 'B', '1'}) e2e::PressKey(letter);
+    e2e::PressKey(VK_RETURN);
+  }
+  ASSERT_TRUE(e2e::WaitForTicks(profile_));
+  for (ProfileBox box : {ProfileBox::Remark, ProfileBox::Name, ProfileBox::Mobile, ProfileBox::NoteInput,
+                         ProfileBox::Log}) {
+    EXPECT_EQ(run_.BoxText(box), "");
+  }
+  EXPECT_TRUE(Rows().empty());
+
   SendMessageA(QuickControlOf(QuickControl::DirectSend), BM_CLICK, 0, 0);
   ASSERT_EQ(SendMessageA(QuickControlOf(QuickControl::Following), BM_GETCHECK, 0, 0), BST_CHECKED);
 
@@ -303,6 +322,13 @@ TEST_F(Workday, ChatsInputBoxStandsForTheChatWindow) {
   ASSERT_TRUE(e2e::WaitForTicks(profile_, 3));
   ASSERT_EQ(Rows().size(), 1u);
   EXPECT_EQ(Rows()[0].key, key);
+  // Recognised, the boxes take typing.
+  ASSERT_TRUE(e2e::ClickIntoControl(run_.Box(ProfileBox::Mobile)));
+  for (WORD digit : {'1', '3', '8'}) e2e::PressKey(digit);
+  // Each key stores the box at once; the database is read only once the last one is in.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return run_.BoxText(ProfileBox::Mobile) == "138"; }));
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_EQ(Rows()[0].mobile, "138");
 
   const e2e::RemoteList list(QuickControlOf(QuickControl::MainList), run_.process().id());
   const int row = list.RowTitled("问候");

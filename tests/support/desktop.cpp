@@ -319,10 +319,16 @@ void ClickAt(int screenX, int screenY) {
 bool ClickIntoControl(HWND control, DWORD timeoutMs) {
   HWND top = GetAncestor(control, GA_ROOT);
   if (top == nullptr || !BringToFront(top, timeoutMs)) return false;
+  // The window's own focus handling on activation may still be on its way and take the focus
+  // back from the click: the activation settles first, and a lost click is given again.
+  WaitUntil([&] { HWND focus = FocusOf(top); return focus == top || IsChild(top, focus); }, timeoutMs / 4);
   RECT rect;
   if (!GetWindowRect(control, &rect)) return false;
-  ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  return WaitUntil([&] { return FocusOf(top) == control; }, timeoutMs);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    if (WaitUntil([&] { return FocusOf(top) == control; }, timeoutMs / 3)) return true;
+  }
+  return false;
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
