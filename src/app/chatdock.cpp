@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/program.h"
+#include "platform/windows_query.h"
 #include "store/profile_store.h"
 
 namespace {
@@ -33,6 +34,13 @@ void BackUpProfiles() {
   BackUpStore(ResourceDir() + "\\备份", DateTimeStamp(LocalNow(), "yyyyMMdd-", "HHmm"), kBackupsKept);
 }
 
+// Before any chat, both windows open side by side at the right edge of the primary work area.
+StartPlaces StartingPlaces() {
+  const WindowBox work = WorkAreaOf(nullptr);
+  return PlaceAtStart(DockRect{work.left, work.top, work.left + work.width, work.top + work.height},
+                      ProfileWindowSize(), QuickInputWindowSize());
+}
+
 // The creation handler of the ProfileWindow: the store, then the QuickInputWindow, non-modal and
 // without owner. A store that cannot be opened has shown its message by then; start-up goes on.
 void OnProfileWindowCreated(HWND profileWindow) {
@@ -47,7 +55,12 @@ void OnProfileWindowCreated(HWND profileWindow) {
     const ChatTracking* tracking = ProfileTracking(profileWindow);
     return tracking ? tracking->chatWindow : nullptr;
   };
+  links.captureStrip = [profileWindow]() -> DockRect {
+    const ChatTracking* tracking = ProfileTracking(profileWindow);
+    return tracking ? tracking->scene.strip : DockRect();
+  };
   links.onDestroyed = EndProgram;
+  links.start = StartingPlaces().quick;
   CreateQuickInputWindow(links);
 }
 
@@ -59,6 +72,7 @@ int RunChatDock() {
   ProfileWindowLinks links;
   links.onCreated = OnProfileWindowCreated;
   links.onDestroyed = EndProgram;
+  links.start = StartingPlaces().profile;
   if (!CreateProfileWindow(links)) return 1;
   return RunMessageLoop();
 }

@@ -71,10 +71,16 @@ void BuildProfileControls(ProfileWindowState& state, SUBCLASSPROC boxProc) {
 
   HWND logGroup = AddGroup(state, kLogGroupId, "记录查看", 3, 146, 316, 358);
   AddBox(state, boxProc, ProfileBox::Log, logGroup, multiLine | ES_READONLY, 5, 15, 305, 335);
-  // Hidden; the tracking cycle puts each captured region here. The control keeps its size.
-  state.screenshot = CreateChildControl(logGroup, kScreenshotBoxId, "STATIC", "", SS_BITMAP | SS_REALSIZECONTROL, 0,
-                                        5, 224, 296, 72, state.font.get());
+  // The bottom band shows whom the profile belongs to: the captured region, scaled into the band
+  // (hidden until there is one), or the key of a contact told by its title.
+  state.screenshot = CreateChildControl(state.window, kScreenshotBoxId, "STATIC", "", SS_BITMAP | SS_REALSIZECONTROL,
+                                        0, kFaceBand.left, kFaceBand.top, kFaceBand.width, kFaceBand.height,
+                                        state.font.get());
   ShowWindow(state.screenshot, SW_HIDE);
+  state.faceText = CreateChildControl(state.window, kFaceTextId, "STATIC", "", SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, 0,
+                                      kFaceBand.left, kFaceBand.top, kFaceBand.width, kFaceBand.height,
+                                      state.font.get());
+  ShowWindow(state.faceText, SW_HIDE);
 
   AddBox(state, boxProc, ProfileBox::Md5, state.window, ES_AUTOHSCROLL, 19, 531, 272, 20);
   ShowWindow(state.Box(ProfileBox::Md5), SW_HIDE);

@@ -1,6 +1,6 @@
 #pragma once
 // Control ids of the ProfileWindow. Tests and the end-to-end driver find its controls by them,
-// also from another process (the two group boxes hold 编辑框4, 编辑框5 and 图片框_截图).
+// also from another process (the two group boxes hold 编辑框4 and 编辑框5).
 #include "app/profile_window.h"
 
 enum ProfileControlId : int {
@@ -10,6 +10,7 @@ enum ProfileControlId : int {
   kNoteGroupId,          // 分组框1
   kLogGroupId,           // 分组框2
   kScreenshotBoxId,      // 图片框_截图
+  kFaceTextId,           // the key of a contact told by its title, in the bottom band
   kFirstBoxId = 201,     // the edit boxes follow in the order of ProfileBox
 };
 

@@ -1,7 +1,7 @@
 #include "app/profile_panel.h"
 
 const char kLogDatePicture[] = "yyyy-M-d/";
-const char kLogTimePicture[] = "hh:mm\r\n";
+const char kLogTimePicture[] = "HH:mm\r\n";
 
 std::string LogEntry(const std::string& note, const LocalMoment& moment) {
   return note + "\r\n" + DateTimeStamp(moment, kLogDatePicture, kLogTimePicture);

@@ -7,7 +7,7 @@
 #include "platform/date_time.h"
 #include "store/profile_store.h"
 
-// The pictures of a log entry's stamp: "2026-3-6/" then "02:05\r\n" (12-hour clock, no marker).
+// The pictures of a log entry's stamp: "2026-3-6/" then "14:05\r\n" (24-hour clock).
 extern const char kLogDatePicture[];
 extern const char kLogTimePicture[];
 

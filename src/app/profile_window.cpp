@@ -7,7 +7,6 @@
 #include "app/profile_panel.h"
 #include "app/profile_window_state.h"
 #include "platform/message_pump.h"
-#include "platform/picture_box.h"
 #include "platform/window_kit.h"
 
 namespace {
@@ -52,14 +51,6 @@ bool FieldOfBox(ProfileBox box, ProfileField* field) {
   return false;
 }
 
-// "（未保存）" follows the caption while edits wait for the database.
-void ShowPendingInCaption(ProfileWindowState& state) {
-  const bool pending = HasPendingEdits();
-  if (pending == state.captionShowsPending) return;
-  state.captionShowsPending = pending;
-  SetWindowTextA(state.window, pending ? (std::string(kCaption) + "（未保存）").c_str() : kCaption);
-}
-
 void CloseProfileWindow(const ProfileWindowState& state) {
   if (state.window) SendMessageA(state.window, WM_CLOSE, 0, 0);
 }
@@ -69,7 +60,7 @@ void CloseProfileWindow(const ProfileWindowState& state) {
 void OnNoteEntered(ProfileWindowState& state) {
   state.AppendBoxText(ProfileBox::Log, LogEntry(state.BoxText(ProfileBox::NoteInput), LocalNow()));
   StoreEdit(state.KeyOnShow(), ProfileField::kLog, state.BoxText(ProfileBox::Log));
-  ShowPendingInCaption(state);
+  ShowCaption(state);
   const HWND window = state.window;
   PumpMessagesFor(kAfterEntryWaitMs);
   // Esc inside the wait may have closed the window.
@@ -90,8 +81,9 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
       [[fallthrough]];
     case WM_SYSKEYDOWN:
       if (wParam == VK_RETURN && noteInput) {
-        // The Enter is taken by the log entry, with any modifier, so the next note starts empty.
-        OnNoteEntered(state);
+        // The Enter is taken by the log entry, with any modifier, so the next note starts empty;
+        // without a contact on show there is no log to add to.
+        if (ContactOnShow(state)) OnNoteEntered(state);
         return 0;
       }
       break;
@@ -100,6 +92,11 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
       // The characters of an Enter already taken (CR, or LF with Ctrl).
       if (noteInput && (wParam == '\r' || wParam == '\n')) return 0;
       break;
+    case WM_PAINT: {
+      const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+      PaintNoContactHint(state, box);
+      return result;
+    }
     case WM_NCDESTROY:
       RemoveWindowSubclass(box, BoxProc, kSubclassId);
       break;
@@ -119,7 +116,7 @@ void OnBoxCommand(ProfileWindowState& state, HWND control, WORD code) {
     return;
   }
   StoreEdit(state.KeyOnShow(), field, state.BoxText(static_cast<ProfileBox>(index)));
-  ShowPendingInCaption(state);
+  ShowCaption(state);
 }
 
 void OnTrackingTimer(ProfileWindowState& state) {
@@ -127,12 +124,16 @@ void OnTrackingTimer(ProfileWindowState& state) {
   if (state.ticking) return;
   state.ticking = true;
   RetryPendingEdits();
-  ShowPendingInCaption(state);
-  const DockPlacement placement = TrackChat(state.tracking, state);
+  ShowCaption(state);
+  // While the user works in this window, what is typed belongs to the contact on show: the tick
+  // must not switch it away, wherever the pointer rests meanwhile.
+  const bool keepContact = GetForegroundWindow() == state.window && !state.KeyOnShow().empty();
+  const DockPlacement placement = TrackChat(state.tracking, state, keepContact);
   if (!placement.dock) {
     SetWindowPos(state.window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else {
-    SetWindowPos(state.window, HWND_TOPMOST, placement.left, placement.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    const DockPoint place = PlaceProfileWindow(placement.scene, ProfileWindowSize());
+    SetWindowPos(state.window, HWND_TOPMOST, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   }
   state.ticking = false;
 }
@@ -162,6 +163,7 @@ LRESULT CALLBACK ProfileWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   switch (message) {
     case WM_CREATE:
       BuildProfileControls(*state, BoxProc);
+      ShowTypingState(*state);
       SetTimer(window, kTrackingTimer, kTrackingPeriod, nullptr);
       return 0;
     case WM_TIMER:
@@ -232,16 +234,27 @@ void ProfileWindowState::AppendBoxText(ProfileBox box, const std::string& text) 
 }
 
 std::string ProfileWindowState::KeyOnShow() const { return BoxText(ProfileBox::Md5); }
-void ProfileWindowState::ShowKey(const std::string& key) { SetBoxText(ProfileBox::Md5, key); }
-void ProfileWindowState::ShowField(ProfileField field, const std::string& text) { SetBoxText(BoxOfField(field), text); }
-void ProfileWindowState::ShowScreenshot(const std::string& picture) { ShowRegionPicture(screenshot, picture); }
+void ProfileWindowState::ShowKey(const std::string& key) {
+  SetBoxText(ProfileBox::Md5, key);
+  ShowTypingState(*this);
+  ShowFaceOfKey(*this, key);
+}
+
+void ProfileWindowState::ShowField(ProfileField field, const std::string& text) {
+  SetBoxText(BoxOfField(field), text);
+  if (field == ProfileField::kRemark || field == ProfileField::kName) ShowCaption(*this);
+}
+
+void ProfileWindowState::ShowScreenshot(const std::string& picture) { ShowFacePicture(*this, picture); }
+
+DockSize ProfileWindowSize() { return DockSize{kOuterWidth, kOuterHeight}; }
 
 HWND CreateProfileWindow(const ProfileWindowLinks& links) {
   if (!RegisterWindowClassOnce(kWindowClass, ProfileWindowProc)) return nullptr;
   auto state = std::make_unique<ProfileWindowState>();
   state->links = links;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
+  const int left = links.start ? links.start->left : (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
+  const int top = links.start ? links.start->top : (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
   // Fixed frame with caption, system menu and close box only; its own taskbar button.
   HWND window = CreateWindowWithState(std::move(state), WS_EX_APPWINDOW, kWindowClass, kCaption,
                                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, left, top, kOuterWidth, kOuterHeight,
@@ -250,7 +263,9 @@ HWND CreateProfileWindow(const ProfileWindowLinks& links) {
   // The window shows once the creation handler is done, after any message of the store.
   if (links.onCreated) links.onCreated(window);
   if (!IsWindow(window)) return nullptr;
-  ShowWindow(window, SW_SHOW);
+  // Shown without taking the activation: an active ProfileWindow keeps the contact on show
+  // (the user types there), and nobody has typed yet.
+  ShowWindow(window, SW_SHOWNA);
   UpdateWindow(window);
   return window;
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tracking/chat_tracker.h"
@@ -26,9 +27,14 @@ struct ProfileWindowLinks {
   std::function<void(HWND window)> onCreated;
   // Runs when the window is destroyed (the program ends here).
   std::function<void()> onDestroyed;
+  // Where the window opens; centred on the screen without one.
+  std::optional<DockPoint> start;
 };
 
-// Creates the window (centred, not on top), runs links.onCreated, then shows it. Null on failure.
+// The window's outer size.
+DockSize ProfileWindowSize();
+
+// Creates the window (not on top), runs links.onCreated, then shows it. Null on failure.
 HWND CreateProfileWindow(const ProfileWindowLinks& links);
 
 HWND ProfileBoxControl(HWND window, ProfileBox box);

@@ -11,17 +11,26 @@
 
 constexpr int kProfileBoxCount = 6;
 
+// The band at the bottom of the window where the contact's face shows, in client pixels.
+struct FaceBand {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+constexpr FaceBand kFaceBand = {3, 506, 237, 22};
+
 struct ProfileWindowState final : ProfileView {
   HWND window = nullptr;
   HWND boxes[kProfileBoxCount] = {};
   HWND labels[3] = {};
-  HWND screenshot = nullptr;
+  HWND screenshot = nullptr;  // 图片框_截图: the captured face, in the bottom band
+  HWND faceText = nullptr;    // the bottom band for a contact told by its title: the key
   ScopedFont font;
   HWND lastFocus = nullptr;
   ProfileWindowLinks links;
   ChatTracking tracking;
   bool ticking = false;
-  bool captionShowsPending = false;
   // While code sets a box's text, the box's own EN_CHANGE is no edit of the user's.
   int settingFromCode[kProfileBoxCount] = {};
 
@@ -43,3 +52,15 @@ void BuildProfileControls(ProfileWindowState& state, SUBCLASSPROC boxProc);
 
 // The box that shows a field.
 ProfileBox BoxOfField(ProfileField field);
+
+// The contact on show (profile_window_contact.cpp).
+bool ContactOnShow(const ProfileWindowState& state);
+// The typing boxes take typing only while a contact is on show.
+void ShowTypingState(ProfileWindowState& state);
+// After the box has painted: the grey hint in an empty typing box while no contact is on show.
+void PaintNoContactHint(const ProfileWindowState& state, HWND box);
+// The bottom band: the captured picture (hidden when empty), or for a title-keyed contact its key.
+void ShowFacePicture(ProfileWindowState& state, const std::string& picture);
+void ShowFaceOfKey(ProfileWindowState& state, const std::string& key);
+// "用户画像", followed by " - " and the remark (or else the name) on show when there is one.
+void ShowCaption(const ProfileWindowState& state);

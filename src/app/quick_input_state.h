@@ -40,6 +40,9 @@ struct QuickInputState {
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
 };
 
+// One docking tick: beside the ProfileWindow, inside its monitor's work area, off the chat's strip.
+void FollowProfileWindow(QuickInputState& state);
+
 // Builds every control and the pop-up menu; false when one could not be made.
 bool BuildQuickInputControls(QuickInputState& state);
 

@@ -193,6 +193,11 @@ void OnCommand(QuickInputState& state, int id, int code) {
     if (code == EN_CHANGE) StartSearch(state);
     return;
   }
+  if (id == QuickInputControlId(QuickControl::KindFilter)) {
+    // The results on show must be of the kind on show.
+    if (code == CBN_SELCHANGE && !WindowText(state.Control(QuickControl::SearchBox)).empty()) StartSearch(state);
+    return;
+  }
   if (code != BN_CLICKED) return;
   if (id == QuickInputControlId(QuickControl::Following)) {
     SetFollowing(state);
@@ -222,15 +227,6 @@ bool IsLabel(const QuickInputState& state, HWND control) {
                      control == state.Control(QuickControl::ContentLabel));
 }
 
-void Follow(QuickInputState& state) {
-  HWND profile = state.links.dockTo;
-  RECT target;
-  if (!profile || !GetWindowRect(profile, &target)) return;
-  RECT own;
-  if (GetWindowRect(state.window, &own) && own.left == target.right && own.top == target.top) return;
-  SetWindowPos(state.window, nullptr, target.right, target.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     AttachWindowState(window, lParam);
@@ -246,7 +242,7 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       OnNotify(*state, *reinterpret_cast<const NMHDR*>(lParam));
       return 0;
     case WM_TIMER:
-      if (wParam == kFollowTimer) Follow(*state);
+      if (wParam == kFollowTimer) FollowProfileWindow(*state);
       if (wParam == kSearchPaintTimer) ReleaseSearchListPainting(*state);
       return 0;
     case WM_CTLCOLORSTATIC:
@@ -284,8 +280,8 @@ HWND CreateQuickInputWindow(const QuickInputLinks& links) {
   QuickInputState* state = owned.get();
   state->links = links;
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
+  const int left = links.start ? links.start->left : (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
+  const int top = links.start ? links.start->top : (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
   // A window that fails half-way ends nothing.
   const auto onDestroyed = std::move(state->links.onDestroyed);
   state->links.onDestroyed = nullptr;
@@ -307,6 +303,8 @@ HWND CreateQuickInputWindow(const QuickInputLinks& links) {
   return window;
 }
 
+DockSize QuickInputWindowSize() { return DockSize{kWindowWidth, kWindowHeight}; }
+
 HWND QuickInputControl(HWND window, QuickControl control) {
   const QuickInputState* state = StateOf(window);
   return state ? state->Control(control) : nullptr;
@@ -317,7 +315,7 @@ void RefreshMainList(HWND window) {
 }
 
 void FollowProfileWindow(HWND window) {
-  if (QuickInputState* state = StateOf(window)) Follow(*state);
+  if (QuickInputState* state = StateOf(window)) FollowProfileWindow(*state);
 }
 
 bool SearchRunning(HWND window) {

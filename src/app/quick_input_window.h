@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/window_handle.h"
+#include "tracking/dock_rules.h"
 
 // The window's controls, by their form names.
 enum class QuickControl {
@@ -34,7 +36,12 @@ struct QuickInputLinks {
   HWND dockTo = nullptr;                  // the ProfileWindow: docking, and the owner of the open-file dialog
   std::function<WindowHandle()> chatWindow;  // where a double-click pastes (may be null or closed)
   std::function<void()> onDestroyed;      // the program ends here
+  std::function<DockRect()> captureStrip;  // the chat's strip to leave free (empty: none)
+  std::optional<DockPoint> start;          // where the window opens; centred without one
 };
+
+// The window's outer size.
+DockSize QuickInputWindowSize();
 
 // Creates and shows the window, non-modal and without owner, fills the main list and starts the
 // docking timer. Null on failure.
@@ -49,8 +56,8 @@ int QuickInputControlId(QuickControl control);
 // a filling runs (from inside its message pump) is done once that filling has ended.
 void RefreshMainList(HWND window);
 
-// One tick of 时钟_窗口跟随微信: the window's left edge goes to the ProfileWindow's right edge,
-// top edges level.
+// One tick of 时钟_窗口跟随微信: the window goes beside the ProfileWindow, inside the work area
+// of its monitor and off the chat's capture strip (dock_rules.h).
 void FollowProfileWindow(HWND window);
 
 // Whether the latest keyword search has not finished yet.

@@ -5,6 +5,8 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/profile_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/profile_window_contact.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_input_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_input_delivery.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window_follow.cpp)

@@ -1,11 +1,13 @@
 #include "delivery/media_rules.h"
 
 #include "common/file_names.h"
+#include "common/gbk_text.h"
 
 std::string MediaExtensionOf(const std::string& path) {
-  const std::string extension = ExtensionOf(path);
+  // Cameras name their pictures IMG_0001.JPG: the letter case of the extension does not matter.
+  const std::string extension = FoldAsciiCase(ExtensionOf(path));
   for (const char* accepted : kMediaExtensions) {
-    if (extension == accepted) return extension;
+    if (extension == accepted) return accepted;
   }
   return std::string();
 }

@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
 #include <windows.h>
+#include <shellapi.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 
 #include "platform/scoped.h"
+#include "platform/text_convert.h"
 
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
   bytes->clear();
@@ -86,6 +89,21 @@ bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFileAt(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != FALSE; }
+
+bool RecycleFileAt(const std::string& path) {
+  // The shell can only undo what it knows by its full path.
+  if (path.empty() || PathIsRelativeA(path.c_str())) return false;
+  if (KindOfPath(path) != PathKind::kFile) return false;
+  // The list of names ends with an empty one.
+  std::wstring from = GbkToWide(path);
+  from.push_back(L'\0');
+  from.push_back(L'\0');
+  SHFILEOPSTRUCTW operation = {};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
+}
 
 PathKind KindOfPath(const std::string& path) {
   WIN32_FIND_DATAA entry;

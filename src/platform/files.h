@@ -29,6 +29,11 @@ bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 
 bool DeleteFileAt(const std::string& path);
 
+// Moves the file into the Recycle Bin, from where the user can restore it: no question, no
+// progress and no error window of the shell's own. False for an empty or relative path, or when
+// the shell did not move it.
+bool RecycleFileAt(const std::string& path);
+
 enum class PathKind { kNothing, kFile, kFolder };
 
 // What a directory search for `path` finds: nothing, a file or a folder.

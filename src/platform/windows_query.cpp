@@ -12,6 +12,8 @@ HWND WindowUnderCursor() {
   return WindowFromPoint(point);
 }
 
+HWND RootWindowOf(HWND window) { return window && IsWindow(window) ? GetAncestor(window, GA_ROOT) : nullptr; }
+
 std::string ProcessExeName(HWND window) {
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
@@ -67,6 +69,34 @@ WindowBox GetWindowBox(HWND window) {
   box.top = rect.top;
   box.width = rect.right - rect.left;
   box.height = rect.bottom - rect.top;
+  return box;
+}
+
+ScreenPoint ClientOriginOf(HWND window) {
+  ScreenPoint origin;
+  POINT point = {0, 0};
+  if (!window || !IsWindow(window) || !ClientToScreen(window, &point)) return origin;
+  origin.x = point.x;
+  origin.y = point.y;
+  return origin;
+}
+
+WindowBox WorkAreaOf(HWND window) {
+  MONITORINFO info;
+  info.cbSize = sizeof info;
+  const HMONITOR monitor = window && IsWindow(window) ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                                     : MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+  RECT area;
+  if (monitor && GetMonitorInfoA(monitor, &info)) {
+    area = info.rcWork;
+  } else if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
+    area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  WindowBox box;
+  box.left = area.left;
+  box.top = area.top;
+  box.width = area.right - area.left;
+  box.height = area.bottom - area.top;
   return box;
 }
 

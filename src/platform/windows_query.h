@@ -17,6 +17,10 @@ struct WindowBox {
 // The window under the pointer as WindowFromPoint gives it: possibly a child, never climbed.
 WindowHandle WindowUnderCursor();
 
+// The top-level window a window belongs to (GetAncestor GA_ROOT): the window itself when it is
+// one; null for null or a closed window.
+WindowHandle RootWindowOf(WindowHandle window);
+
 // File name (no directory) of the executable of the process owning the window, from a process
 // snapshot; empty when the window is null or no process matches.
 std::string ProcessExeName(WindowHandle window);
@@ -32,6 +36,17 @@ WindowHandle FindTitledWindow(const std::string& className, const std::string& t
 
 // left, top, width, height of the window rectangle; all zero when the window is null or closed.
 WindowBox GetWindowBox(WindowHandle window);
+
+// Screen position of the top-left corner of the window's client area; 0, 0 when there is none.
+struct ScreenPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+ScreenPoint ClientOriginOf(WindowHandle window);
+
+// The work area (the screen without the taskbar and docked bars) of the monitor that shows most
+// of the window, or of the primary monitor for a null or closed window.
+WindowBox WorkAreaOf(WindowHandle window);
 
 // Whether `window` names a window that exists now.
 bool IsLiveWindow(WindowHandle window);

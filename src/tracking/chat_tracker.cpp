@@ -37,7 +37,7 @@ void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, Pro
 }
 
 void TrackTitledChat(ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
-  const WindowHandle window = WindowUnderCursor();
+  const WindowHandle window = RootWindowOf(WindowUnderCursor());
   if (WindowClassName(window) != messenger.className) return;
   tracking.chatWindow = window;
   const std::string key = TitleKey(WindowTitle(window));
@@ -58,20 +58,35 @@ void TrackCapturedChat(ChatTracking& tracking, const Messenger& messenger, Profi
   SwitchProfile(tracking, messenger, view);
 }
 
+DockRect RectOfBox(const WindowBox& box) { return DockRect{box.left, box.top, box.left + box.width, box.top + box.height}; }
+
+// The capture strip of the chat window in screen pixels; empty for a chat keyed by its title or
+// a window that is gone.
+DockRect CaptureStrip(WindowHandle chat, const Messenger* messenger) {
+  if (!messenger || !messenger->keyedByCapture || !IsLiveWindow(chat)) return DockRect();
+  const ScreenPoint origin = ClientOriginOf(chat);
+  const CaptureArea& region = messenger->region;
+  return DockRect{origin.x + region.x, origin.y + region.y, origin.x + region.x + region.width,
+                  origin.y + region.y + region.height};
+}
+
 DockPlacement Dock(ChatTracking& tracking) {
   DockPlacement placement;
   if (!IsMessengerName(tracking.messenger)) return placement;
   tracking.lastBox = GetWindowBox(tracking.chatWindow);
+  tracking.scene.chat = RectOfBox(tracking.lastBox);
+  tracking.scene.workArea = RectOfBox(WorkAreaOf(tracking.chatWindow));
+  tracking.scene.strip = CaptureStrip(tracking.chatWindow, MessengerNamed(tracking.messenger));
   placement.dock = true;
-  placement.left = tracking.lastBox.left + tracking.lastBox.width;
-  placement.top = tracking.lastBox.top;
+  placement.scene = tracking.scene;
   return placement;
 }
 
 }  // namespace
 
-DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view) {
-  const WindowHandle underCursor = WindowUnderCursor();
+DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepContact) {
+  if (keepContact) return Dock(tracking);
+  const WindowHandle underCursor = RootWindowOf(WindowUnderCursor());
   const Messenger* messenger = MessengerOfExe(ProcessExeName(underCursor));
   if (messenger) {
     tracking.messenger = messenger->name;

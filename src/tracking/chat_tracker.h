@@ -8,6 +8,7 @@
 #include "platform/window_handle.h"
 #include "platform/windows_query.h"
 #include "store/profile_store.h"
+#include "tracking/dock_rules.h"
 
 // What the tracker needs of the window that shows the profile.
 class ProfileView {
@@ -29,13 +30,17 @@ struct ChatTracking {
   WindowHandle chatWindow = nullptr;  // the paste target; may name a window that has closed since
   std::string messenger;              // "", "QQ", "微信", "阿里旺旺" or "钉钉"; never cleared
   WindowBox lastBox;                  // of chatWindow, at the last docking
+  DockScene scene;                    // what the last docking looked at
 };
 
-// Where the ProfileWindow goes after a tick.
+// What the ProfileWindow docks to after a tick.
 struct DockPlacement {
   bool dock = false;  // false: no messenger recognised yet; not on top, not moved
-  int left = 0;
-  int top = 0;
+  DockScene scene;    // the chat window, its capture strip and its monitor's work area
 };
 
-DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view);
+// One tick. The chat window is always a top-level window: a child under the pointer (an input
+// box, say) stands for the window it belongs to. With `keepContact` (the user is typing into the
+// profile on show) the tick neither looks under the pointer nor switches anything: it only docks
+// to the chat window it has.
+DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepContact = false);

@@ -19,9 +19,11 @@ const Messenger* MessengerOfExe(const std::string& exeName) {
   return nullptr;
 }
 
-bool IsMessengerName(const std::string& name) {
+const Messenger* MessengerNamed(const std::string& name) {
   for (const Messenger& messenger : kMessengers) {
-    if (name == messenger.name) return true;
+    if (name == messenger.name) return &messenger;
   }
-  return false;
+  return nullptr;
 }
+
+bool IsMessengerName(const std::string& name) { return MessengerNamed(name) != nullptr; }

@@ -30,5 +30,8 @@ struct Messenger {
 // The messenger whose executable is exactly `exeName` (letter case counts), or null.
 const Messenger* MessengerOfExe(const std::string& exeName);
 
+// The messenger whose display name is `name`, or null.
+const Messenger* MessengerNamed(const std::string& name);
+
 // Whether `name` is the display name of one of the messengers.
 bool IsMessengerName(const std::string& name);

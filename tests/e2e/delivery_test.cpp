@@ -28,14 +28,7 @@ using fixtures::Bgra;
 
 using e2e::RemoteList;
 
-void DoubleClickAt(POINT point) {
-  e2e::MovePointer(point.x, point.y);
-  INPUT inputs[4] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(4, inputs, sizeof inputs[0]);
-}
+void DoubleClickAt(POINT point) { e2e::DoubleClickAt(point.x, point.y); }
 
 using support::ClipboardBitmap;
 using support::ClipboardBlock;

@@ -19,7 +19,9 @@ namespace {
 
 constexpr unsigned kFirstColor = 0xE0C090;
 constexpr unsigned kSecondColor = 0x4080C0;
-constexpr char kPendingCaption[] = "用户画像（未保存）";
+constexpr char kPendingMark[] = "（未保存）";
+
+bool SaysPending(HWND profile) { return e2e::ReadText(profile).find(kPendingMark) != std::string::npos; }
 
 // DbLocker.exe holding the database's write lock until Release().
 class Locker {
@@ -48,8 +50,9 @@ class Lossless : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(run_.folder().ok());
     standin::Options options;
-    options.x = 340;
-    options.y = 0;
+    // Low on the screen, clear of where ChatDock's windows open: a capture reads what covers it.
+    options.x = 200;
+    options.y = 780;
     options.width = 740;
     options.height = 170;
     options.color = kFirstColor;
@@ -104,22 +107,22 @@ TEST_F(Lossless, EditsMadeWhileAnotherProgramLocksTheDatabaseAreStoredAfterwards
   const double lockedAt = e2e::Now();
 
   TypeInto(ProfileBox::Remark, {'V', 'I', 'P'});
-  EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadText(profile) == kPendingCaption; }))
-      << "caption: " << e2e::ReadText(profile);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return SaysPending(profile); })) << "caption: " << e2e::ReadText(profile);
   TypeInto(ProfileBox::NoteInput, {'A', 'B', VK_RETURN});
   ASSERT_TRUE(e2e::WaitUntil([&] { return run_.BoxText(ProfileBox::NoteInput).empty(); }));
-  // A contact seen for the first time while the lock holds.
+  // A contact seen for the first time while the lock holds (tracking resumes once the user has
+  // left the ProfileWindow).
+  ASSERT_TRUE(e2e::BringToFront(chat_.window()));
   ASSERT_TRUE(chat_.SetColor(kSecondColor));
   PointAtChat();
   ASSERT_TRUE(Shows(secondKey_));
   EXPECT_EQ(run_.BoxText(ProfileBox::Remark), "");
   // Five seconds of lock in all, the program answering throughout.
   ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::Now() - lockedAt >= 5.0 && e2e::Responds(profile); }, 20000));
-  EXPECT_EQ(e2e::ReadText(profile), kPendingCaption);
+  EXPECT_TRUE(SaysPending(profile));
 
   ASSERT_TRUE(locker.Release());
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadText(profile) == "用户画像"; }, 10000))
-      << "caption: " << e2e::ReadText(profile);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !SaysPending(profile); }, 10000)) << "caption: " << e2e::ReadText(profile);
   const std::vector<e2e::ProfileRow> rows = e2e::ProfileRows(run_.folder().databasePath());
   ASSERT_NE(Row(rows, firstKey_), nullptr);
   EXPECT_EQ(Row(rows, firstKey_)->remark, "vip");
@@ -139,7 +142,7 @@ TEST_F(Lossless, EditsStillLockedOutAtTheEndAreWrittenDownAndTheUserIsTold) {
   Locker locker(run_.folder().databasePath(), programs_.path());
   ASSERT_TRUE(locker.Locked());
   TypeInto(ProfileBox::Name, {'Z', 'S'});
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadText(profile) == kPendingCaption; }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return SaysPending(profile); }));
 
   PostMessageA(profile, WM_CLOSE, 0, 0);
   const HWND box = e2e::WaitForMessageBox(run_.process().id(), 20000);

@@ -103,7 +103,8 @@ struct SourceFile {
 };
 
 const SourceFile kSources[] = {
-    {"clip.mp4", 1}, {"still.gif", 2}, {"A.PNG", 3}, {"again.mp4", 4}, {"shut.jpg", 5}, {"later.bmp", 6},
+    {"clip.mp4", 1}, {"still.gif", 2}, {"A.JPEG", 3}, {"again.mp4", 4}, {"shut.jpg", 5}, {"later.bmp", 6},
+    {"A.JPG", 7}, {"B.MP4", 8},
 };
 
 class MediaImportRun : public testing::Test {
@@ -172,9 +173,17 @@ class MediaImportRun : public testing::Test {
            SameFolder(shared_->run.folder().path());
   }
 
-  static std::string KindListedFor(const std::string& title) {
+  // The kind column of the row whose path column names the picture folder's file `name`.
+  static std::string KindListedFor(const std::string& name) {
     const RemoteList list(e2e::FindControl(shared_->quick, QuickInputControlId(QuickControl::MainList)), pid());
-    return list.KindOfTitle(title);
+    const std::string tail = "\\图片\\" + name;
+    for (int row = 0, rows = list.Count(); row < rows; ++row) {
+      const std::string path = list.Cell(row, 3);
+      if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) {
+        return list.Cell(row, 2);
+      }
+    }
+    return std::string();
   }
 
   // Clicks 按钮_添加图片或视频 and waits for the open-file dialog, which the ProfileWindow owns.
@@ -236,6 +245,9 @@ struct CopyCase {
 const CopyCase kCopyCases[] = {
     {"clip.mp4", "影片一", "影片一.mp4", "视频", false},
     {"still.gif", "动图 2", "动图 2.gif", "图片", true},
+    // A camera's capital extensions: the copy is spelt in small letters and listed by its kind.
+    {"A.JPG", "标题", "标题.jpg", "图片", false},
+    {"B.MP4", "标题", "标题.mp4", "视频", false},
 };
 
 TEST_F(MediaImportRun, ChosenFileIsCopiedUnderItsTitleIntoThePictureFolderAndListed) {
@@ -252,14 +264,14 @@ TEST_F(MediaImportRun, ChosenFileIsCopiedUnderItsTitleIntoThePictureFolderAndLis
     }
     EXPECT_TRUE(e2e::WaitUntil([window] { return !IsWindow(window); })) << "the title window stayed after the copy";
     ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadWholeFile(PicturePath(c.savedAs)) == SourceBytes(c.source); }));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return KindListedFor(c.title) == c.kind; })) << KindListedFor(c.title);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return KindListedFor(c.savedAs) == c.kind; })) << KindListedFor(c.savedAs);
     EXPECT_TRUE(e2e::MessageBoxes(pid()).empty());
   }
 }
 
-TEST_F(MediaImportRun, CapitalExtensionCopiesNothingAndShowsNoMessage) {
+TEST_F(MediaImportRun, UnacceptedExtensionCopiesNothingAndShowsNoMessage) {
   const std::set<std::string> before = NamesIn(shared_->run.folder().pictureDir());
-  HWND window = OpenTitleWindowFor("A.PNG");
+  HWND window = OpenTitleWindowFor("A.JPEG");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(e2e::WriteText(TitleBox(window), "大写"));
   ASSERT_TRUE(SaveAndReturn(window)) << "the save waited on something, a message box perhaps";
@@ -304,7 +316,7 @@ TEST_F(MediaImportRun, TakenTitleShowsTheDuplicateMessageAndKeepsThePathForANewT
     ASSERT_TRUE(SaveAndReturn(window));
     EXPECT_TRUE(e2e::WaitUntil([window] { return !IsWindow(window); }));
     EXPECT_EQ(e2e::ReadWholeFile(PicturePath(freeTitle + ".mp4")), SourceBytes("again.mp4"));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return KindListedFor(freeTitle) == "视频"; }));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return KindListedFor(freeTitle + ".mp4") == "视频"; }));
   }
 }
 

@@ -3,10 +3,12 @@
 // ProfileWindow's boxes, its place beside the chat window and its topmost state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/profile_controls.h"
 #include "e2e/driver.h"
 #include "e2e/driver_tracking.h"
 #include "support/standin_control.h"
@@ -66,14 +68,16 @@ const MessengerCase kMessengers[] = {
 
 const ProfileRow kKnownFields = {"", "老客户", "李四", "13800138000", "第一次联系\r\n2024-1-2/03:04\r\n"};
 
-// Places on the desktop: the chat window on top, the others below it; all right of the corner
-// where the ProfileWindow lands when the chat window cannot be found, and clear of the capture
-// regions of the ProfileWindow as it first opens (centred).
-constexpr int kLeft = 340;
-constexpr int kChatTop = 0;
+// Places on the desktop: the chat window low on the screen, the others above it; all clear of
+// where ChatDock's two windows open (side by side at the right edge of the screen), so no capture
+// ever reads one of them, and with room for the ProfileWindow at the chat window's right edge.
+constexpr int kLeft = 200;
+constexpr int kChatTop = 780;
 constexpr int kDecoyTop = 190;
 constexpr int kStrangerTop = 330;
-constexpr int kMovedChatTop = 470;
+constexpr int kMovedChatTop = 400;
+// The ProfileWindow's height: it rises as far as it must to stay on the 1024-pixel screen.
+constexpr int kProfileHeight = 559;
 
 POINT ClientPoint(HWND window, int x, int y) {
   POINT point = {x, y};
@@ -134,10 +138,12 @@ class TrackingOf : public ::testing::TestWithParam<MessengerCase> {
            run_.BoxText(ProfileBox::Mobile) == fields.mobile && run_.BoxText(ProfileBox::Log) == fields.log;
   }
 
+  // At the chat window's right edge, tops level as far as the screen allows.
   bool DockedBesideChat() {
     const RECT chat = e2e::WindowRectOf(chat_.window());
     const RECT profile = e2e::WindowRectOf(run_.profileWindow());
-    return profile.left == chat.right && profile.top == chat.top && e2e::IsTopmost(run_.profileWindow());
+    const LONG top = std::min<LONG>(chat.top, GetSystemMetrics(SM_CYSCREEN) - kProfileHeight);
+    return profile.left == chat.right && profile.top == top && e2e::IsTopmost(run_.profileWindow());
   }
 
   std::vector<ProfileRow> Rows() { return e2e::ProfileRows(database_); }
@@ -228,6 +234,14 @@ TEST_P(TrackingOf, IdentifiesLoadsStoresAndDocks) {
   EXPECT_TRUE(e2e::WaitUntil([&] { return BoxesShow(kKnownFields); }));
   EXPECT_TRUE(e2e::WaitUntil([&] { return DockedBesideChat(); }));
   EXPECT_EQ(Rows().size(), 1u);
+  // Whose profile it is: the remark in the caption, and in the bottom band the title key (QQ)
+  // or the captured face.
+  EXPECT_EQ(e2e::ReadText(profile), "用户画像 - 老客户");
+  const HWND faceText = e2e::FindControl(profile, kFaceTextId);
+  const HWND facePicture = e2e::FindControl(profile, kScreenshotBoxId);
+  EXPECT_EQ(IsWindowVisible(faceText) != FALSE, c.keyedByTitle);
+  EXPECT_EQ(IsWindowVisible(facePicture) != FALSE, !c.keyedByTitle);
+  if (c.keyedByTitle) EXPECT_EQ(e2e::ReadText(faceText), knownKey);
 
   // A new contact: exactly one row, and the four boxes emptied (and stored so, under it).
   ASSERT_TRUE(Show(kNewContact));
@@ -250,6 +264,8 @@ TEST_P(TrackingOf, IdentifiesLoadsStoresAndDocks) {
   EXPECT_EQ(e2e::FindRow(rows, newKey)->name, "wang");
   ASSERT_NE(e2e::FindRow(rows, knownKey), nullptr);
   EXPECT_EQ(e2e::FindRow(rows, knownKey)->name, "李四");
+  // Done typing: tracking goes on once another window is in front.
+  ASSERT_TRUE(e2e::BringToFront(stranger_.window()));
 
   // Away and back to the known contact: its stored fields come back; identical pixels (or
   // title) give the same contact again, with what was typed for it.

@@ -25,7 +25,7 @@ void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.name; }
 
 class MediaExtension : public testing::TestWithParam<ExtensionCase> {};
 
-TEST_P(MediaExtension, OnlyTheFiveLowerCaseExtensionsCount) {
+TEST_P(MediaExtension, OnlyTheFiveExtensionsCountInAnyLetterCase) {
   EXPECT_EQ(MediaExtensionOf(GetParam().path), GetParam().extension);
 }
 
@@ -35,9 +35,11 @@ const ExtensionCase kExtensionCases[] = {
     {"Jpg", "D:\\pics\\a.jpg", ".jpg"},
     {"Png", "D:\\pics\\a.png", ".png"},
     {"Mp4WithChineseName", "D:\\videos\\片段.mp4", ".mp4"},
-    {"CapitalPng", "D:\\pics\\A.PNG", ""},
-    {"MixedCaseJpg", "D:\\pics\\a.Jpg", ""},
-    {"CapitalMp4", "D:\\videos\\a.MP4", ""},
+    {"CapitalPngIsSpeltSmall", "D:\\pics\\A.PNG", ".png"},
+    {"CameraJpgIsSpeltSmall", "D:\\DCIM\\IMG_0001.JPG", ".jpg"},
+    {"MixedCaseJpg", "D:\\pics\\a.Jpg", ".jpg"},
+    {"CapitalMp4", "D:\\videos\\a.MP4", ".mp4"},
+    {"CapitalJpeg", "D:\\pics\\a.JPEG", ""},
     {"Jpeg", "D:\\pics\\a.jpeg", ""},
     {"PngBeforeTxt", "D:\\pics\\a.png.txt", ""},
     {"DotOnlyInTheFolder", "D:\\pics.png\\noext", ""},
@@ -53,10 +55,14 @@ TEST(MediaTargetPath, PicturesAndVideosAllGoToThePictureFolder) {
   EXPECT_EQ(MediaTargetPath("C:\\CD", "logo", "D:\\x\\y.png"), "C:\\CD\\资源\\图片\\logo.png");
 }
 
+TEST(MediaTargetPath, CapitalExtensionIsCopiedUnderItsSmallSpelling) {
+  EXPECT_EQ(MediaTargetPath("C:\\CD", "标题", "D:\\DCIM\\A.JPG"), "C:\\CD\\资源\\图片\\标题.jpg");
+  EXPECT_EQ(MediaTargetPath("C:\\CD", "标题", "D:\\DCIM\\B.MP4"), "C:\\CD\\资源\\图片\\标题.mp4");
+}
+
 TEST(MediaTargetPath, NothingForAnEmptyTitleOrSourceOrAnUnacceptedExtension) {
   EXPECT_EQ(MediaTargetPath("C:\\CD", "", "D:\\x\\y.png"), "");
   EXPECT_EQ(MediaTargetPath("C:\\CD", "t", ""), "");
-  EXPECT_EQ(MediaTargetPath("C:\\CD", "t", "D:\\x\\A.PNG"), "");
   EXPECT_EQ(MediaTargetPath("C:\\CD", "t", "D:\\x\\notes.txt"), "");
 }
 

@@ -297,6 +297,15 @@ HWND FocusOf(HWND top) {
 
 void MovePointer(int screenX, int screenY) { SetCursorPos(screenX, screenY); }
 
+void DoubleClickAt(int screenX, int screenY) {
+  MovePointer(screenX, screenY);
+  INPUT inputs[4] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, inputs, sizeof inputs[0]);
+}
+
 void ClickAt(int screenX, int screenY) {
   MovePointer(screenX, screenY);
   INPUT inputs[2] = {};
@@ -310,10 +319,16 @@ void ClickAt(int screenX, int screenY) {
 bool ClickIntoControl(HWND control, DWORD timeoutMs) {
   HWND top = GetAncestor(control, GA_ROOT);
   if (top == nullptr || !BringToFront(top, timeoutMs)) return false;
+  // The window's own focus handling on activation may still be on its way and take the focus
+  // back from the click: the activation settles first, and a lost click is given again.
+  WaitUntil([&] { HWND focus = FocusOf(top); return focus == top || IsChild(top, focus); }, timeoutMs / 4);
   RECT rect;
   if (!GetWindowRect(control, &rect)) return false;
-  ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  return WaitUntil([&] { return FocusOf(top) == control; }, timeoutMs);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    if (WaitUntil([&] { return FocusOf(top) == control; }, timeoutMs / 3)) return true;
+  }
+  return false;
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> modifiers) {

@@ -88,6 +88,8 @@ bool DismissMessageBox(HWND box, int buttonId = IDOK);
 bool BringToFront(HWND top, DWORD timeoutMs = 5000);
 HWND FocusOf(HWND top);  // the focused control of the window's thread
 void ClickAt(int screenX, int screenY);
+// Two left clicks in a row at the point, quick enough for a double-click.
+void DoubleClickAt(int screenX, int screenY);
 // Brings the control's window to the front, clicks into the control and waits until it has the focus.
 bool ClickIntoControl(HWND control, DWORD timeoutMs = 5000);
 // Presses `key` with `modifiers` held; everything is released again in reverse order.

@@ -113,4 +113,30 @@ std::string TestProgramDir() {
   return slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
 }
 
+namespace {
+
+// The Unix user's trash folder as Wine's drive Z: shows it; empty when it cannot be told. Wine
+// names the Unix home folder in WINEHOMEDIR ("\\??\\Z:\\root"); HOME itself is not passed on.
+std::string UnixTrashFiles() {
+  char value[1024] = "";
+  if (GetEnvironmentVariableA("WINEHOMEDIR", value, sizeof value) == 0) return std::string();
+  std::string home = value;
+  if (home.compare(0, 4, "\\??\\") == 0) home.erase(0, 4);
+  return home + "\\.local\\share\\Trash\\files";
+}
+
+}  // namespace
+
+bool InRecycleBin(const std::string& fileName, const std::string& bytes) {
+  const std::string trash = UnixTrashFiles();
+  if (trash.empty()) return false;
+  for (const std::string& name : CollectFiles(trash)) {
+    if (name.compare(0, fileName.size(), fileName) == 0 && name.find('\\') == std::string::npos &&
+        ReadWholeFile(trash + "\\" + name) == bytes) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace support

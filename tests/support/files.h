@@ -34,6 +34,12 @@ bool FileExists(const std::string& path);
 // order the directory search gives them.
 std::vector<std::string> CollectFiles(const std::string& folder);
 
+// Whether a file named `fileName` (or, as the trash renames a second one, `fileName` and a
+// suffix) with exactly `bytes` lies in the Recycle Bin. Under Wine the Recycle Bin is the Unix
+// user's trash folder ($HOME/.local/share/Trash/files, with a .trashinfo beside it naming the
+// original path), where Wine's shell moves what it deletes with undo.
+bool InRecycleBin(const std::string& fileName, const std::string& bytes);
+
 // The folder of the running test program: ChatDock.exe and the helper programs lie beside it.
 std::string TestProgramDir();
 

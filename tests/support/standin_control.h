@@ -25,6 +25,7 @@ struct Options {
   int width = 740;
   int height = 150;
   unsigned color = 0xFFFFFF;
+  bool maximized = false;  // opens maximised (x, y, width and height give its restored place)
 };
 
 inline std::string HexColor(unsigned rgb) {
@@ -71,7 +72,8 @@ class Process {
     std::string commandLine = "\"" + exePath + "\" \"--class=" + options.className + "\" \"--title=" + options.title +
                               "\" --x=" + std::to_string(options.x) + " --y=" + std::to_string(options.y) +
                               " --width=" + std::to_string(options.width) + " --height=" + std::to_string(options.height) +
-                              " --color=" + HexColor(options.color) + " \"--log=" + logPath_ + "\"";
+                              " --color=" + HexColor(options.color) + " \"--log=" + logPath_ + "\"" +
+                              (options.maximized ? " --maximized=1" : "");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
@@ -112,6 +114,12 @@ class Process {
   bool SetDot(int x, int y, unsigned rgb) const {
     return Command("dot " + std::to_string(x) + " " + std::to_string(y) + " " + HexColor(rgb)) &&
            WaitUntil([&] { return ClientPixel(window_, x, y) == (rgb & 0xFFFFFFu); });
+  }
+  // A filled rectangle of another colour at client (x, y), waited for on screen.
+  bool SetRect(int x, int y, int width, int height, unsigned rgb) const {
+    return Command("rect " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                   std::to_string(height) + " " + HexColor(rgb)) &&
+           WaitUntil([&] { return ClientPixel(window_, x + width / 2, y + height / 2) == (rgb & 0xFFFFFFu); });
   }
   bool WaitForColor(unsigned rgb) const {
     return WaitUntil([&] { return ClientPixel(window_, 20, 10) == (rgb & 0xFFFFFFu); });

@@ -4,10 +4,12 @@
 //
 // Command line (each option once, any order; texts in code page 936):
 //   --class=NAME --title=TEXT --x=N --y=N --width=N --height=N --color=RRGGBB --log=PATH
+//   --maximized=1  (optional) the window opens maximised
 //
 // While it runs, a WM_COPYDATA message (dwData kStandinCommand) carries one command:
 //   "color RRGGBB"     refills the client area with that colour (dots are dropped)
 //   "dot X Y RRGGBB"   sets one pixel at client coordinates X, Y
+//   "rect X Y W H RRGGBB"  fills W by H pixels from client X, Y (dropped with the dots)
 //   "title TEXT"       sets the window title to TEXT (the rest of the data, any bytes)
 //   "quit"             ends the process (its window goes with it)
 // The command has been carried out and painted when SendMessage returns; the message's result
@@ -32,10 +34,13 @@ constexpr ULONG_PTR kStandinCommand = 0x43444B31;  // "CDK1"
 constexpr int kInputId = 100;
 constexpr int kInputHeight = 24;
 
+// A pixel ("dot") or a filled rectangle ("rect") over the client colour.
 struct Dot {
   int x;
   int y;
   COLORREF color;
+  int width = 1;
+  int height = 1;
 };
 
 struct Standin {
@@ -46,6 +51,7 @@ struct Standin {
   int width = 740;
   int height = 150;
   COLORREF color = RGB(255, 255, 255);
+  bool maximized = false;
   std::vector<Dot> dots;
   std::string logPath;
   HWND window = nullptr;
@@ -100,6 +106,7 @@ void ParseCommandLine() {
     else if (name == "height") g_standin.height = std::atoi(value.c_str());
     else if (name == "color") ParseColor(value, &g_standin.color);
     else if (name == "log") g_standin.logPath = value;
+    else if (name == "maximized") g_standin.maximized = value == "1";
   }
   LocalFree(args);
 }
@@ -143,6 +150,17 @@ bool RunCommand(const std::string& command) {
     Repaint();
     return true;
   }
+  if (verb == "rect") {
+    Dot patch = {};
+    char hex[7] = {};
+    if (std::sscanf(rest.c_str(), "%d %d %d %d %6s", &patch.x, &patch.y, &patch.width, &patch.height, hex) != 5 ||
+        !ParseColor(hex, &patch.color) || patch.width <= 0 || patch.height <= 0) {
+      return false;
+    }
+    g_standin.dots.push_back(patch);
+    Repaint();
+    return true;
+  }
   if (verb == "quit") {
     PostQuitMessage(0);
     return true;
@@ -163,7 +181,16 @@ void Paint(HWND window) {
   HBRUSH brush = CreateSolidBrush(g_standin.color);
   FillRect(dc, &client, brush);
   DeleteObject(brush);
-  for (const Dot& dot : g_standin.dots) SetPixel(dc, dot.x, dot.y, dot.color);
+  for (const Dot& dot : g_standin.dots) {
+    if (dot.width == 1 && dot.height == 1) {
+      SetPixel(dc, dot.x, dot.y, dot.color);
+      continue;
+    }
+    RECT patch = {dot.x, dot.y, dot.x + dot.width, dot.y + dot.height};
+    HBRUSH patchBrush = CreateSolidBrush(dot.color);
+    FillRect(dc, &patch, patchBrush);
+    DeleteObject(patchBrush);
+  }
   EndPaint(window, &paint);
 }
 
@@ -239,7 +266,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                      g_standin.x, g_standin.y, g_standin.width, g_standin.height, nullptr, nullptr,
                                      instance, nullptr);
   if (!g_standin.window) return 1;
-  ShowWindow(g_standin.window, SW_SHOWNOACTIVATE);
+  ShowWindow(g_standin.window, g_standin.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
   UpdateWindow(g_standin.window);
   char ready[64];
   std::snprintf(ready, sizeof ready, "ready %lX %lX", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(g_standin.window)),

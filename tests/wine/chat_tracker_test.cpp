@@ -68,10 +68,13 @@ class ChatTracker : public ::testing::Test {
     return placement_;
   }
 
+  // The tick docks to this chat window: its rectangle, its monitor's work area.
   bool DockedBeside(HWND chat) const {
     RECT chatRect;
     GetWindowRect(chat, &chatRect);
-    return placement_.dock && placement_.left == chatRect.right && placement_.top == chatRect.top;
+    const DockRect& docked = placement_.scene.chat;
+    return placement_.dock && docked.left == chatRect.left && docked.top == chatRect.top &&
+           docked.right == chatRect.right && docked.bottom == chatRect.bottom && !placement_.scene.workArea.Empty();
   }
 
   // A contact on show whose texts the tick must leave alone.
@@ -210,8 +213,10 @@ TEST_P(ChatTrackerWithoutChatWindow, IdentifiesNobodyAndDocksAtTheCorner) {
   EXPECT_EQ(view_.pictures, 1);
   EXPECT_TRUE(view_.picture.empty());
   EXPECT_TRUE(placement_.dock);
-  EXPECT_EQ(placement_.left, 0);
-  EXPECT_EQ(placement_.top, 0);
+  EXPECT_TRUE(placement_.scene.strip.Empty());
+  const DockPoint corner = PlaceProfileWindow(placement_.scene, DockSize{325, 559});
+  EXPECT_EQ(corner.left, 0);
+  EXPECT_EQ(corner.top, 0);
 
   // An empty key on show is no exception: the MD5 of no bytes is never a contact.
   ShowContact("");
@@ -245,6 +250,88 @@ TEST_F(ChatTracker, QqTitleWithEmptyKeyIdentifiesNobodyButIsTheChatWindow) {
   ASSERT_FALSE(g_statements.empty());
   EXPECT_EQ(g_statements.front(), InsertStatement(kTable, kKeyField, "李四"));
   EXPECT_EQ(view_.pictures, 0);
+}
+
+// The stand-in's input box is a child window: the chat window is the window it belongs to, for
+// the key, the capture and the docking alike.
+TEST_F(ChatTracker, ChildUnderThePointerStandsForItsTopLevelWindow) {
+  standin::Process wechat;
+  ASSERT_TRUE(Start(wechat, "WeChat.exe", "WeChatMainWndForPC", "微信"));
+  HWND input = FindWindowExA(wechat.window(), nullptr, "Edit", nullptr);
+  ASSERT_NE(input, nullptr);
+  ASSERT_TRUE(PointAt(wechat.window()));
+  Tick();
+  const std::string key = view_.key;
+  ASSERT_EQ(key, WeChatKey(wechat.window()));
+
+  POINT point = {20, 10};
+  ClientToScreen(input, &point);
+  SetCursorPos(point.x, point.y);
+  ASSERT_TRUE(standin::WaitUntil([&] {
+    POINT now;
+    GetCursorPos(&now);
+    return WindowFromPoint(now) == input;
+  }));
+  g_statements.clear();
+  view_.shown.clear();
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_TRUE(g_statements.empty());
+  EXPECT_TRUE(view_.shown.empty());
+  EXPECT_EQ(view_.key, key);
+  EXPECT_EQ(tracking_.chatWindow, wechat.window());
+  EXPECT_TRUE(DockedBeside(wechat.window()));
+}
+
+// The strip a capture-keyed contact is told by, in screen pixels, for the windows to leave free.
+TEST_F(ChatTracker, DockingKnowsTheCaptureStripAndTheWorkArea) {
+  standin::Process wechat;
+  ASSERT_TRUE(Start(wechat, "WeChat.exe", "WeChatMainWndForPC", "微信"));
+  ASSERT_TRUE(PointAt(wechat.window()));
+  Tick();
+  POINT origin = {0, 0};
+  ClientToScreen(wechat.window(), &origin);
+  const DockRect& strip = placement_.scene.strip;
+  EXPECT_EQ(strip.left, origin.x + 315);
+  EXPECT_EQ(strip.top, origin.y + 5);
+  EXPECT_EQ(strip.Width(), 400);
+  EXPECT_EQ(strip.Height(), 50);
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(placement_.scene.workArea.left, work.left);
+  EXPECT_EQ(placement_.scene.workArea.top, work.top);
+  EXPECT_EQ(placement_.scene.workArea.right, work.right);
+  EXPECT_EQ(placement_.scene.workArea.bottom, work.bottom);
+}
+
+// While the user types into the profile on show, another chat under the pointer changes nothing:
+// no capture, no switch, and the docking stays with the chat window the contact came from.
+TEST_F(ChatTracker, KeptContactIsNeitherSwitchedNorLeft) {
+  standin::Process first;
+  standin::Process second;
+  ASSERT_TRUE(Start(first, "WeChat.exe", "WeChatMainWndForPC", "微信", 0xE0C090));
+  ASSERT_TRUE(Start(second, "WeChat.exe", "WeChatMainWndForPC", "微信", 0x4080C0));
+  ASSERT_TRUE(SetWindowPos(second.window(), nullptr, 340, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_TRUE(PointAt(first.window()));
+  Tick();
+  const std::string firstKey = view_.key;
+  ASSERT_TRUE(PointAt(second.window()));
+  g_statements.clear();
+  view_.shown.clear();
+  const int pictures = view_.pictures;
+
+  placement_ = TrackChat(tracking_, view_, true);
+
+  EXPECT_TRUE(g_statements.empty());
+  EXPECT_TRUE(view_.shown.empty());
+  EXPECT_EQ(view_.pictures, pictures);
+  EXPECT_EQ(view_.key, firstKey);
+  EXPECT_EQ(tracking_.chatWindow, first.window());
+  EXPECT_TRUE(DockedBeside(first.window()));
+
+  // Let go, the next tick takes the chat under the pointer.
+  Tick();
+  EXPECT_EQ(view_.key, WeChatKey(second.window()));
+  EXPECT_EQ(tracking_.chatWindow, second.window());
 }
 
 TEST_F(ChatTracker, BeforeAnyMessengerNothingDocks) {

@@ -109,8 +109,9 @@ const CopyCase kCopyCases[] = {
     {"Gif", "a.gif", "动图", Existing::kNone, MediaSaveResult::kCopied, {"资源\\图片\\动图.gif"}},
     {"Jpg", "a.jpg", "照片", Existing::kNone, MediaSaveResult::kCopied, {"资源\\图片\\照片.jpg"}},
     {"Png", "a.png", "logo", Existing::kNone, MediaSaveResult::kCopied, {"资源\\图片\\logo.png"}},
-    {"CapitalExtensionIsNotCopied", "A.PNG", "大写", Existing::kNone, MediaSaveResult::kNothing, {}},
-    {"MixedCaseVideoIsNotCopied", "b.Mp4", "视频", Existing::kNone, MediaSaveResult::kNothing, {}},
+    {"CameraJpgIsCopiedSpeltSmall", "A.JPG", "标题", Existing::kNone, MediaSaveResult::kCopied, {"资源\\图片\\标题.jpg"}},
+    {"MixedCaseVideoIsCopiedSpeltSmall", "b.Mp4", "视频", Existing::kNone, MediaSaveResult::kCopied, {"资源\\图片\\视频.mp4"}},
+    {"UnacceptedExtensionIsNotCopied", "a.jpeg", "照片", Existing::kNone, MediaSaveResult::kNothing, {}},
     {"OtherExtensionIsNotCopied", "notes.txt", "文字", Existing::kNone, MediaSaveResult::kNothing, {}},
     {"EmptyTitleCopiesNothing", "a.png", "", Existing::kNone, MediaSaveResult::kNothing, {}},
     {"TitleClimbingOutCopiesNothing", "a.png", "..\\..\\逃出", Existing::kNone, MediaSaveResult::kNothing, {}},
@@ -248,7 +249,7 @@ TEST_P(MediaTitleStaysOpen, WithoutMessageOrCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MediaTitleStaysOpen,
-                         testing::Values(StaysOpenCase{"CapitalExtension", "A.PNG", "大写"},
+                         testing::Values(StaysOpenCase{"UnacceptedExtension", "A.JPEG", "大写"},
                                          StaysOpenCase{"EmptyTitle", "a.png", ""},
                                          StaysOpenCase{"TitleClimbingOut", "a.png", "..\\..\\..\\逃出"},
                                          StaysOpenCase{"TitleWithColon", "a.mp4", "d:视频"}),

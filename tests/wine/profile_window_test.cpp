@@ -221,7 +221,8 @@ const ControlCase kControls[] = {
     {"LogGroup", kLogGroupId, 0, 3, 146, 316, 358, "Button", "记录查看", true, BS_GROUPBOX, 0},
     {"LogBox", ProfileBoxControlId(ProfileBox::Log), kLogGroupId, 5, 15, 305, 335, "Edit", "", true,
      ES_MULTILINE | WS_VSCROLL | ES_READONLY, ES_NOHIDESEL | ES_AUTOHSCROLL | WS_HSCROLL},
-    {"ScreenshotBox", kScreenshotBoxId, kLogGroupId, 5, 224, 296, 72, "Static", "", false, SS_BITMAP, 0},
+    {"ScreenshotBox", kScreenshotBoxId, 0, 3, 506, 237, 22, "Static", "", false, SS_BITMAP | SS_REALSIZECONTROL, 0},
+    {"FaceText", kFaceTextId, 0, 3, 506, 237, 22, "Static", "", false, 0, 0},
     {"Md5Box", ProfileBoxControlId(ProfileBox::Md5), 0, 19, 531, 272, 20, "Edit", kKey, false, ES_AUTOHSCROLL,
      ES_MULTILINE | ES_NOHIDESEL},
 };
@@ -281,6 +282,65 @@ TEST_F(ProfileWindowTest, EditBoxesHaveNoLengthLimit) {
     EXPECT_GE(static_cast<unsigned>(SendMessageA(Box(box), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEu)
         << ProfileBoxControlId(box);
   }
+}
+
+// --- Who is on show ----------------------------------------------------------------------------
+
+// Pixels of a control's client area that differ from its white background, as it shows now.
+int MarkedPixels(HWND control) {
+  UpdateWindow(control);
+  HDC dc = GetDC(control);
+  RECT client;
+  GetClientRect(control, &client);
+  int marked = 0;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      if (GetPixel(dc, x, y) != RGB(255, 255, 255)) ++marked;
+    }
+  }
+  ReleaseDC(control, dc);
+  return marked;
+}
+
+const ProfileBox kTypingBoxes[] = {ProfileBox::Remark, ProfileBox::Name, ProfileBox::Mobile, ProfileBox::NoteInput};
+
+TEST_F(ProfileWindowTest, WithoutContactTheTypingBoxesRefuseKeysAndShowAGreyHint) {
+  View().ShowKey("");
+  for (ProfileBox box : kTypingBoxes) {
+    SCOPED_TRACE(ProfileBoxControlId(box));
+    EXPECT_TRUE(GetWindowLongA(Box(box), GWL_STYLE) & ES_READONLY);
+    EXPECT_GT(MarkedPixels(Box(box)), 20) << "no hint painted";
+    ASSERT_TRUE(Focus(Box(box)));
+    PressKey('V');
+    PressKey('I');
+    PumpMessagesFor(50);
+    EXPECT_EQ(Text(box), "");
+  }
+  EXPECT_TRUE(g_statements.empty());
+
+  // A contact on show: the boxes take typing, without the hint.
+  View().ShowKey(kKey);
+  ASSERT_TRUE(Focus(Box(ProfileBox::Remark)));
+  PressKey('V');
+  ASSERT_TRUE(WaitFor([&] { return Text(ProfileBox::Remark) == "v"; }));
+  EXPECT_EQ(Stored(ProfileField::kRemark), "v");
+  for (ProfileBox box : kTypingBoxes) EXPECT_FALSE(GetWindowLongA(Box(box), GWL_STYLE) & ES_READONLY);
+  EXPECT_EQ(MarkedPixels(Box(ProfileBox::Name)), 0);
+}
+
+TEST_F(ProfileWindowTest, CaptionNamesTheRemarkOrElseTheName) {
+  auto caption = [this] { return support::ReadText(window_); };
+  View().ShowField(ProfileField::kRemark, "");
+  View().ShowField(ProfileField::kName, "");
+  EXPECT_EQ(caption(), "用户画像");
+  View().ShowField(ProfileField::kName, "李四");
+  EXPECT_EQ(caption(), "用户画像 - 李四");
+  View().ShowField(ProfileField::kRemark, "老客户");
+  EXPECT_EQ(caption(), "用户画像 - 老客户");
+  Edit(ProfileBox::Remark, "VIP 老客户");  // the user's edit
+  EXPECT_EQ(caption(), "用户画像 - VIP 老客户");
+  Edit(ProfileBox::Remark, "");
+  EXPECT_EQ(caption(), "用户画像 - 李四");
 }
 
 TEST_F(ProfileWindowTest, ScreenshotBoxIsTheHiddenPictureBox) {
@@ -440,12 +500,12 @@ struct StampCase {
 void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
 
 const StampCase kStamps[] = {
-    {"HalfPastMidnightIsTwelveThirty", 2026, 3, 6, 0, 30, 0, "2026-3-6/12:30\r\n"},
-    {"OnePmIsOneOClock", 2026, 3, 6, 13, 0, 0, "2026-3-6/01:00\r\n"},
-    {"AfternoonHasNoMarker", 2026, 3, 6, 14, 5, 59, "2026-3-6/02:05\r\n"},
+    {"HalfPastMidnightIsZeroThirty", 2026, 3, 6, 0, 30, 0, "2026-3-6/00:30\r\n"},
+    {"OnePmIsThirteen", 2026, 3, 6, 13, 0, 0, "2026-3-6/13:00\r\n"},
+    {"AfternoonCountsOnPastTwelve", 2026, 12, 12, 17, 14, 59, "2026-12-12/17:14\r\n"},
     {"NoonIsTwelve", 2026, 3, 6, 12, 0, 0, "2026-3-6/12:00\r\n"},
     {"MorningHourHasLeadingZero", 2026, 12, 25, 9, 7, 0, "2026-12-25/09:07\r\n"},
-    {"LastMinuteOfTheDay", 1999, 1, 1, 23, 59, 30, "1999-1-1/11:59\r\n"},
+    {"LastMinuteOfTheDay", 1999, 1, 1, 23, 59, 30, "1999-1-1/23:59\r\n"},
 };
 
 class StampTest : public testing::TestWithParam<StampCase> {};

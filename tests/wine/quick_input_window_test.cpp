@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/message_pump.h"
 #include "library/library_search.h"
 #include "library/search_rules.h"
@@ -378,8 +379,11 @@ POINT RowPoint(HWND list, int row) {
   return point;
 }
 
-TEST_F(QuickInputTest, DeleteFromThePopUpMenuRemovesTheRowsFileWithoutAQuestion) {
-  for (const char* file : {"文本\\a.txt", "文本\\b.txt", "图片\\p.png"}) ASSERT_TRUE(library_.AddFile(file, "x"));
+TEST_F(QuickInputTest, DeleteFromThePopUpMenuMovesTheRowsFileIntoTheRecycleBinWithoutAQuestion) {
+  for (const char* file : {"文本\\b.txt", "图片\\p.png"}) ASSERT_TRUE(library_.AddFile(file, "x"));
+  // Bytes of this run alone, to know the file again in the Recycle Bin.
+  const std::string bytes = "deleted " + std::to_string(GetCurrentProcessId()) + " " + std::to_string(GetTickCount64());
+  ASSERT_TRUE(library_.AddFile("文本\\a.txt", bytes));
   Open();
   ASSERT_EQ(Titles(MainRows()), (std::vector<std::string>{"b", "a", "p"}));
   MessageBoxAnswerer answerer(IDYES);
@@ -389,10 +393,25 @@ TEST_F(QuickInputTest, DeleteFromThePopUpMenuRemovesTheRowsFileWithoutAQuestion)
   EXPECT_EQ(menu.left, point.x + 3);
   EXPECT_EQ(menu.top, point.y + 3);
   ASSERT_TRUE(WaitFor([&] { return !FileExists(Path("文本\\a.txt")); }));
+  EXPECT_TRUE(support::InRecycleBin("a.txt", bytes)) << "not in the Recycle Bin";
   EXPECT_TRUE(FileExists(Path("文本\\b.txt")));
   EXPECT_TRUE(FileExists(Path("图片\\p.png")));
   EXPECT_EQ(Titles(MainRows()), (std::vector<std::string>{"b", "p"}));
   EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST_F(QuickInputTest, RecyclingRefusesWhatItCouldNotUndo) {
+  ASSERT_TRUE(library_.AddFile("文本\\keep.txt", "x"));
+  EXPECT_FALSE(RecycleFileAt(""));
+  EXPECT_FALSE(RecycleFileAt("keep.txt"));  // relative: the shell could not put it back
+  EXPECT_FALSE(RecycleFileAt(Path("文本\\gone.txt")));
+  EXPECT_FALSE(RecycleFileAt(Path("文本")));  // a folder is no entry
+  EXPECT_TRUE(FileExists(Path("文本\\keep.txt")));
+  const std::string bytes = "recycled " + std::to_string(GetTickCount64());
+  ASSERT_TRUE(library_.AddFile("文本\\回收.txt", bytes));
+  EXPECT_TRUE(RecycleFileAt(Path("文本\\回收.txt")));
+  EXPECT_FALSE(FileExists(Path("文本\\回收.txt")));
+  EXPECT_TRUE(support::InRecycleBin("回收.txt", bytes));
 }
 
 TEST_F(QuickInputTest, DeleteWithNoRowSelectedDeletesNothing) {
@@ -507,13 +526,30 @@ TEST_F(SearchTest, EmptiedKeywordEmptiesTheListForGood) {
   EXPECT_FALSE(SearchRunning(window_));
 }
 
-TEST_F(SearchTest, ChangingTheFilterAloneLeavesTheListAsItIs) {
+// The user's choice of a kind: the selection, then the notification the drop-down list sends.
+void ChooseKind(HWND window, HWND filter, int item) {
+  SendMessageA(filter, CB_SETCURSEL, item, 0);
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(filter), CBN_SELCHANGE), reinterpret_cast<LPARAM>(filter));
+}
+
+TEST_F(SearchTest, ChoosingAnotherKindSearchesTheKeywordAgain) {
   Search("ab");
-  const std::vector<LibraryEntry> before = SearchRows();
-  SetFilter(2);
+  ASSERT_EQ(Titles(SearchRows()), (std::vector<std::string>{"ab", "xaby", "abc"}));
+  const int kinds[] = {2, 1, 3, 0};  // 图片, 文本, 视频, 全部
+  const char* filters[] = {"全部", "文本", "图片", "视频"};
+  for (int kind : kinds) {
+    ChooseKind(window_, C(QuickControl::KindFilter), kind);
+    ASSERT_TRUE(WaitFor([this] { return !SearchRunning(window_); }, 30000));
+    EXPECT_EQ(SearchRows(), ExpectedMatches("ab", filters[kind])) << filters[kind];
+  }
+}
+
+TEST_F(SearchTest, ChoosingAKindWithoutKeywordSearchesNothing) {
+  ChooseKind(window_, C(QuickControl::KindFilter), 2);
+  EXPECT_FALSE(SearchRunning(window_));
   PumpMessagesFor(200);
-  EXPECT_EQ(SearchRows(), before);
-  // The next keyword change uses it.
+  EXPECT_TRUE(SearchRows().empty());
+  // The next keyword uses the kind chosen.
   Search("a");
   EXPECT_EQ(Titles(SearchRows()), (std::vector<std::string>{"xaby"}));
 }
