@@ -1,5 +1,6 @@
 #include "store/profile_store.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/database.h"
@@ -70,6 +71,13 @@ bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
     for (std::size_t i = 0; i < 4; ++i) profile.fields[i] = values[i + 1];
     return visit(profile);
   });
+}
+
+bool CountProfiles(std::size_t* count) {
+  const DbFieldResult result = DbQueryFirstRowField(std::string("select count(*) as n from ") + kTable, "n");
+  if (!result.ran || !result.hasRow || !result.readOk) return false;
+  *count = static_cast<std::size_t>(std::strtoul(result.value.c_str(), nullptr, 10));
+  return true;
 }
 
 void CloseStore() { DbClose(); }

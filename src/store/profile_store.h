@@ -3,6 +3,7 @@
 // IdentificationValue), with four text fields. The table, its key and its fields are named here
 // and nowhere else. Every operation runs synchronously on the calling (GUI) thread and turns every
 // failure into the result stated beside it.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,9 @@ struct StoredProfile {
 };
 // Hands every stored profile to `visit` (NULL as empty text); true when all were read and visited.
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit);
+
+// The number of stored profiles; false when it cannot be read.
+bool CountProfiles(std::size_t* count);
 
 // Drops the connection (tests and tools; the program keeps its store open until it ends).
 void CloseStore();

@@ -22,18 +22,17 @@ void ShowAndStore(ProfileView& view, ProfileField field, const std::string& text
   UpdateField(view.KeyOnShow(), field, text);
 }
 
-// The view already shows the new key. A new contact gets empty fields; a known one (or a row that
-// could not be inserted) gets its stored fields. Each shown field is stored again under the key on
-// show, except a field that could not be read: it is shown but never written over the stored value.
-void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
-  if (InsertKey(view.KeyOnShow())) {
-    for (ProfileField field : kProfileFields) ShowAndStore(view, field, std::string());
-    return;
-  }
-  if (messenger.keyedByCapture) {
-    const std::string recaptured = CaptureKey(tracking.chatWindow, messenger.region);
-    if (!recaptured.empty()) view.ShowKey(recaptured);
-  }
+// A new contact (the insert succeeded) gets empty fields, each stored under the key on show.
+bool ShowNewContact(ProfileView& view) {
+  if (!InsertKey(view.KeyOnShow())) return false;
+  for (ProfileField field : kProfileFields) ShowAndStore(view, field, std::string());
+  return true;
+}
+
+// A known contact (or a row that could not be inserted) gets its stored fields, each stored again
+// under the key on show, except a field that could not be read: it is shown but never written
+// over the stored value.
+void ShowStoredFields(ProfileView& view) {
   for (ProfileField field : kProfileFields) {
     const FieldRead read = ReadFieldChecked(view.KeyOnShow(), field);
     if (read.ok) {
@@ -42,6 +41,16 @@ void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, Pro
       view.ShowField(field, read.text);
     }
   }
+}
+
+// The view already shows the new key.
+void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
+  if (ShowNewContact(view)) return;
+  if (messenger.keyedByCapture) {
+    const std::string recaptured = CaptureKey(tracking.chatWindow, messenger.region);
+    if (!recaptured.empty()) view.ShowKey(recaptured);
+  }
+  ShowStoredFields(view);
 }
 
 void TrackTitledChat(ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
@@ -98,4 +107,9 @@ DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view) {
     }
   }
   return Dock(tracking);
+}
+
+void ShowProfileOfKey(ProfileView& view, const std::string& key) {
+  view.ShowKey(key);
+  if (!ShowNewContact(view)) ShowStoredFields(view);
 }

@@ -39,3 +39,8 @@ struct DockPlacement {
 };
 
 DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view);
+
+// Shows the profile of `key` as a tick shows a contact whose chat comes under the pointer (a key
+// with no row gets one), without a chat window. It stays on show until a tick finds another
+// contact under the pointer.
+void ShowProfileOfKey(ProfileView& view, const std::string& key);
