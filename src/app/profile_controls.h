@@ -10,6 +10,7 @@ enum ProfileControlId : int {
   kNoteGroupId,          // 分组框1
   kLogGroupId,           // 分组框2
   kScreenshotBoxId,      // 图片框_截图
+  kCustomerListButtonId,  // "客户列表", at the right of the band below 记录查看
   kFirstBoxId = 201,     // the edit boxes follow in the order of ProfileBox
 };
 

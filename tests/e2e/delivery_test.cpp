@@ -27,14 +27,7 @@ using fixtures::Bgra;
 
 using e2e::RemoteList;
 
-void DoubleClickAt(POINT point) {
-  e2e::MovePointer(point.x, point.y);
-  INPUT inputs[4] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(4, inputs, sizeof inputs[0]);
-}
+using e2e::DoubleClickAt;
 
 // The stand-in's input box opens the clipboard while it pastes: ask again for a while.
 bool OpenClipboardSoon() {
