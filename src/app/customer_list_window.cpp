@@ -52,9 +52,15 @@ void SelectItem(const CustomerListState& state, int item) {
 // The list shows the finished search's rows; the row selected before is selected again.
 void ShowMatches(CustomerListState& state) {
   state.shown = state.search.matches();
-  LVITEMA clear = {};
-  clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(state.list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+  // The selection belongs to the rows shown before. Only the selected and the focused item are
+  // cleared: clearing "every item" costs one notification per row.
+  for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    const LRESULT item = SendMessageA(state.list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flag);
+    if (item < 0) continue;
+    LVITEMA clear = {};
+    clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(state.list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&clear));
+  }
   SendMessageA(state.list, LVM_SETITEMCOUNT, state.shown.size(), 0);
   InvalidateRect(state.list, nullptr, TRUE);
   for (std::size_t item = 0; !state.keepSelected.empty() && item < state.shown.size(); ++item) {
