@@ -1,6 +1,6 @@
 // The customer list of a running ChatDock.exe, seen from outside: opened by "客户列表" in the
 // ProfileWindow, searched by typing, a real double-click that puts a profile into the
-// ProfileWindow for editing, and 导出表格 through the real save dialog, with the table read back
+// ProfileWindow for editing until the pointer is on a chat again, and 导出表格 through the real save dialog, with the table read back
 // field by field and a folder that cannot be written.
 #include <windows.h>
 #include <commctrl.h>
@@ -18,6 +18,7 @@
 #include "platform/text_convert.h"
 #include "store/profile_export.h"
 #include "support/csv_reader.h"
+#include "support/standin_control.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ class CustomerListRun : public testing::Test {
 
   e2e::ChatDockRun run_;
   e2e::TempFolder out_{"export-e2e"};
+  standin::Process qqChat_;  // stopped before the folders go
   HWND list_ = nullptr;
 };
 
@@ -178,6 +180,23 @@ TEST_F(CustomerListRun, DoubleClickedRowShowsItsProfileAndAnEditIsStoredUnderIts
   EXPECT_EQ(stored[1].remark, "=1+17");
   EXPECT_EQ(stored[0].remark, kRows[0].remark);
   EXPECT_EQ(stored[2].remark, kRows[2].remark);
+
+  // Pointing at a chat again shows that chat's contact; the row edited before keeps the edit.
+  standin::Options qq;
+  qq.exeName = "QQ.exe";
+  qq.className = "TXGuiFoundation";
+  qq.title = "王五";
+  qq.width = 300;
+  ASSERT_TRUE(qqChat_.Start(out_.path(), qq));
+  RECT chat = {};
+  GetWindowRect(qqChat_.window(), &chat);
+  e2e::MovePointer((chat.left + chat.right) / 2, (chat.top + chat.bottom) / 2);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return run_.BoxText(ProfileBox::Md5) == "王五"; }));
+  EXPECT_EQ(run_.BoxText(ProfileBox::Remark), "");
+  const std::vector<e2e::ProfileRow> after = e2e::ProfileRows(database);
+  ASSERT_EQ(after.size(), kRows.size() + 1);
+  EXPECT_EQ(after[1].remark, "=1+17");
+  EXPECT_EQ(after[3].key, "王五");
 }
 
 }  // namespace
