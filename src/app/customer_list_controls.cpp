@@ -17,7 +17,7 @@ struct ColumnLayout {
 };
 
 const ColumnLayout kColumns[] = {
-    {"备注", 120}, {"姓名", 70}, {"手机", 100}, {"最近记录", 170}, {"记录日期", 70}, {"绝对识别值", 90},
+    {"备注", 120}, {"姓名", 70}, {"手机", 100}, {"最近记录", 165}, {"记录日期", 70}, {"绝对识别值", 85},
 };
 
 HWND CreateCustomerList(CustomerListState& state, int left, int top, int width, int height) {

@@ -29,8 +29,6 @@ struct CustomerListState {
   CustomerSearch search;
   bool searching = false;
   bool exporting = false;
-  // Set when the window loses the activation: the profiles are read again when it comes back.
-  bool readOnReturn = false;
   HWND lastFocus = nullptr;
   // The double-clicked item whose profile opens on the next turn of the message loop.
   int itemToOpen = -1;

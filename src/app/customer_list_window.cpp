@@ -1,5 +1,6 @@
 #include "app/customer_list_window.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/customer_list_state.h"
@@ -103,8 +104,7 @@ void StartSearch(CustomerListState& state) {
   RunSearchSlice(state);
 }
 
-// Reads every profile from the store again (the ProfileWindow and the tracking cycle change them
-// while the list is away), then searches them for the box's text.
+// Reads every profile from the store, then searches them for the box's text.
 void ReadRows(CustomerListState& state) {
   std::vector<CustomerRow> rows;
   state.rowsRead = ForEachProfile([&rows](const StoredProfile& profile) {
@@ -204,20 +204,49 @@ LRESULT CALLBACK KeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
   return DefSubclassProc(control, message, wParam, lParam);
 }
 
-// Coming back, the list reads the profiles again: they may have changed while it was away. The
-// focus goes back to the control that had it.
+// The focus goes back to the control that had it when the window comes back to the front.
 void OnActivate(CustomerListState& state, bool active) {
   if (!active) {
     HWND focus = GetFocus();
     if (focus && GetParent(focus) == state.window) state.lastFocus = focus;
-    state.readOnReturn = true;
     return;
   }
-  if (state.readOnReturn && !state.exporting) {
-    state.readOnReturn = false;
-    ReadRows(state);
-  }
   SetFocus(state.lastFocus && IsWindow(state.lastFocus) ? state.lastFocus : state.searchBox);
+}
+
+// A row that matches the search joins the rows on show, in its place; the selection stays on its row.
+void ShowIfMatching(CustomerListState& state, std::size_t index) {
+  if (state.searching || !RowMatches(state.rows[index], state.search.fragment())) return;
+  const auto at = std::lower_bound(state.shown.begin(), state.shown.end(), index);
+  if (at != state.shown.end() && *at == index) return;
+  const std::string selected = SelectedKey(state);
+  const int item = static_cast<int>(at - state.shown.begin());
+  state.shown.insert(at, index);
+  SendMessageA(state.list, LVM_SETITEMCOUNT, state.shown.size(), LVSICF_NOSCROLL);
+  const int selectedItem =
+      static_cast<int>(SendMessageA(state.list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  if (selected.empty() || selectedItem < item) return;
+  LVITEMA clear = {};
+  clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(state.list, LVM_SETITEMSTATE, static_cast<WPARAM>(selectedItem), reinterpret_cast<LPARAM>(&clear));
+  SelectItem(state, selectedItem + 1);
+}
+
+// What the store writes meanwhile (the user's edits in the ProfileWindow, contacts the tracking
+// cycle finds) keeps the rows current without reading them all again. A row that comes to match
+// the search is shown; one that no longer matches stays on show until the next search.
+void OnProfileWritten(CustomerListState& state, const ProfileWrite& write) {
+  std::size_t index = std::string::npos;
+  if (write.inserted) {
+    state.rows.push_back(MakeCustomerRow(write.key, "", "", "", ""));
+    index = state.rows.size() - 1;
+  } else {
+    index = FindCustomerRow(state.rows, write.key);
+    if (index == std::string::npos) return;
+    SetCustomerField(state.rows[index], write.field, write.value);
+  }
+  ShowIfMatching(state, index);
+  InvalidateRect(state.list, nullptr, FALSE);
 }
 
 LRESULT OnNotify(CustomerListState& state, NMHDR& header) {
@@ -246,7 +275,11 @@ LRESULT CALLBACK CustomerListProc(HWND window, UINT message, WPARAM wParam, LPAR
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
-      return BuildCustomerListControls(*state, KeyProc) ? 0 : -1;
+      if (!BuildCustomerListControls(*state, KeyProc)) return -1;
+      SetProfileWriteObserver([window](const ProfileWrite& write) {
+        if (CustomerListState* open = StateOf(window)) OnProfileWritten(*open, write);
+      });
+      return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kCustomerSearchBoxId && HIWORD(wParam) == EN_CHANGE) StartSearch(*state);
       if (LOWORD(wParam) == kCustomerExportButtonId && HIWORD(wParam) == BN_CLICKED) OnExportClicked(*state);
@@ -266,6 +299,7 @@ LRESULT CALLBACK CustomerListProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
       KillTimer(window, kSearchTimer);
       KillTimer(window, kOpenTimer);
+      SetProfileWriteObserver(nullptr);
       if (g_openWindow == window) g_openWindow = nullptr;
       return 0;
     case WM_NCDESTROY: {

@@ -1,6 +1,6 @@
 #pragma once
-// The customer list ("客户列表"): every stored profile in one list, a search box that narrows it
-// as the user types (remark, name, mobile and notes), 导出表格 to write all profiles to a table
+// The customer list ("客户列表"): every stored profile in one list, kept current with what the
+// store writes, a search box that narrows it as the user types (remark, name, mobile and notes), 导出表格 to write all profiles to a table
 // file, and 进度条1 showing how far an export has got. A double-click on a row hands the row's
 // key to the program, which shows that profile in the ProfileWindow.
 #include <windows.h>
@@ -27,7 +27,8 @@ struct CustomerListLinks {
 };
 
 // Shows the window, reading every profile from the store; when it is open already, brings it to
-// the front and reads the profiles again. Null when it could not be made.
+// the front and reads the profiles again. While it is open it follows the store's writes. Null
+// when it could not be made.
 HWND ShowCustomerListWindow(const CustomerListLinks& links);
 
 // Whether the search for the box's text has run over every row and the list shows its result.

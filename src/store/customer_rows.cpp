@@ -117,6 +117,35 @@ CustomerRow MakeCustomerRow(const std::string& key, const std::string& remark, c
   return row;
 }
 
+void SetCustomerField(CustomerRow& row, ProfileField field, const std::string& value) {
+  switch (field) {
+    case ProfileField::kRemark:
+      row.remark = value;
+      row.foldedRemark = FoldAsciiCase(value);
+      break;
+    case ProfileField::kName:
+      row.name = value;
+      row.foldedName = FoldAsciiCase(value);
+      break;
+    case ProfileField::kMobile:
+      row.mobile = value;
+      row.foldedMobile = FoldAsciiCase(value);
+      break;
+    case ProfileField::kLog:
+      row.lastNote = LastNoteOf(value);
+      row.foldedLog = FoldAsciiCase(value);
+      break;
+  }
+}
+
+std::size_t FindCustomerRow(const std::vector<CustomerRow>& rows, const std::string& key) {
+  const std::string folded = FoldAsciiCase(key);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].key.size() == key.size() && FoldAsciiCase(rows[i].key) == folded) return i;
+  }
+  return std::string::npos;
+}
+
 std::string SearchFragment(const std::string& typed) {
   const std::size_t begin = typed.find_first_not_of(" \t");
   if (begin == std::string::npos) return std::string();

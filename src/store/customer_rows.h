@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/profile_store.h"
+
 // The last note of a dated log (entries "note CR LF stamp CR LF", the stamp "2026-3-6/02:05").
 struct LastNote {
   std::string firstLine;  // the note's first line that is not blank
@@ -27,6 +29,12 @@ struct CustomerRow {
 CustomerRow MakeCustomerRow(const std::string& key, const std::string& remark, const std::string& name,
                             const std::string& mobile, const std::string& log);
 
+// A field of the row takes a new value (as the store has just written it).
+void SetCustomerField(CustomerRow& row, ProfileField field, const std::string& value);
+
+// The row of `key`, its ASCII letters in any case as the table compares keys; npos when none.
+std::size_t FindCustomerRow(const std::vector<CustomerRow>& rows, const std::string& key);
+
 // What the search looks for: the typed text without blanks around it, ASCII capitals folded.
 std::string SearchFragment(const std::string& typed);
 
@@ -41,6 +49,7 @@ class CustomerSearch {
   explicit CustomerSearch(const std::string& typed) : fragment_(SearchFragment(typed)) {}
   // Looks at up to `count` more rows; true once every row has been looked at.
   bool Step(const std::vector<CustomerRow>& rows, std::size_t count);
+  const std::string& fragment() const { return fragment_; }
   // Indexes of the matching rows looked at so far, in the order of `rows`.
   const std::vector<std::size_t>& matches() const { return matches_; }
 

@@ -1,6 +1,7 @@
 #include "store/profile_store.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/database.h"
@@ -17,6 +18,12 @@ const char kKeyField[] = "绝对识别值";
 const char kCreateTable[] =
     "create table 用户画像 (绝对识别值 text not null collate nocase unique, 备注 text, 姓名 text, "
     "手机 text, 记录 text)";
+
+ProfileWriteObserver g_writeObserver;
+
+void Report(const ProfileWrite& write) {
+  if (g_writeObserver) g_writeObserver(write);
+}
 
 }  // namespace
 
@@ -38,7 +45,11 @@ bool OpenStore(const std::string& databasePath) {
   return opened;
 }
 
-bool InsertKey(const std::string& key) { return DbExecute(InsertStatement(kTable, kKeyField, key)); }
+bool InsertKey(const std::string& key) {
+  if (!DbExecute(InsertStatement(kTable, kKeyField, key))) return false;
+  Report({key, true, ProfileField::kRemark, std::string()});
+  return true;
+}
 
 FieldRead ReadFieldChecked(const std::string& key, ProfileField field) {
   const DbFieldResult result = DbQueryFirstRowField(SelectStatement(kTable, kKeyField, key), FieldName(field));
@@ -59,8 +70,12 @@ FieldRead ReadFieldChecked(const std::string& key, ProfileField field) {
 std::string ReadField(const std::string& key, ProfileField field) { return ReadFieldChecked(key, field).text; }
 
 bool UpdateField(const std::string& key, ProfileField field, const std::string& value) {
-  return DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value));
+  if (!DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value))) return false;
+  Report({key, false, field, value});
+  return true;
 }
+
+void SetProfileWriteObserver(ProfileWriteObserver observer) { g_writeObserver = std::move(observer); }
 
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
   std::vector<std::string> columns = {kKeyField};

@@ -109,6 +109,24 @@ TEST(CustomerSearch, SlicesFindWhatOneRunFinds) {
   EXPECT_EQ(FilterCustomerRows(rows, "").size(), rows.size());
 }
 
+TEST(CustomerRowWrites, FieldTakesTheStoredValueAndKeysMatchInAnyLetterCase) {
+  std::vector<CustomerRow> rows = {MakeCustomerRow("abc", "", "", "", ""), MakeCustomerRow("李四", "", "", "", "")};
+  EXPECT_EQ(FindCustomerRow(rows, "ABC"), 0u);
+  EXPECT_EQ(FindCustomerRow(rows, "李四"), 1u);
+  EXPECT_EQ(FindCustomerRow(rows, "ab"), std::string::npos);
+  SetCustomerField(rows[1], ProfileField::kRemark, "VIP");
+  SetCustomerField(rows[1], ProfileField::kMobile, "139");
+  SetCustomerField(rows[1], ProfileField::kLog, "Note\r\n2026-3-6/02:05\r\n");
+  EXPECT_EQ(rows[1].remark, "VIP");
+  EXPECT_EQ(rows[1].lastNote.firstLine, "Note");
+  EXPECT_EQ(rows[1].lastNote.date, "2026-3-6");
+  EXPECT_TRUE(RowMatches(rows[1], SearchFragment("vip")));
+  EXPECT_TRUE(RowMatches(rows[1], SearchFragment("NOTE")));
+  EXPECT_TRUE(RowMatches(rows[1], SearchFragment("139")));
+  SetCustomerField(rows[1], ProfileField::kMobile, "");
+  EXPECT_FALSE(RowMatches(rows[1], SearchFragment("139")));
+}
+
 TEST(FolderOfPath, CutsTheFileNameAndItsSeparator) {
   EXPECT_EQ(FolderOf("C:\\文档\\用户画像-2026-12-12.csv"), "C:\\文档");
   EXPECT_EQ(FolderOf("C:\\a.csv"), "C:\\");

@@ -77,6 +77,9 @@ std::vector<std::vector<std::string>> ExpectedTable(const std::vector<Row>& rows
   return table;
 }
 
+std::vector<std::string> g_statements;
+void KeepStatement(const std::string& statement) { g_statements.push_back(statement); }
+
 class CustomerListTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -84,6 +87,7 @@ class CustomerListTest : public testing::Test {
     ASSERT_TRUE(OpenStore(databasePath_));
   }
   void TearDown() override {
+    DbSetStatementObserver(nullptr);
     if (IsWindow(window_)) DestroyWindow(window_);
     if (IsWindow(profileWindow_)) DestroyWindow(profileWindow_);
     PumpMessagesOnce();
@@ -162,15 +166,50 @@ TEST_F(CustomerListTest, FilteringTenThousandProfilesShowsTheRightRows) {
   }
 }
 
+TEST_F(CustomerListTest, FollowsTheStoresWritesWithoutReadingAgain) {
+  StoreAll(kAwkwardRows);
+  Open();
+  g_statements.clear();
+  DbSetStatementObserver(KeepStatement);
+  // A new contact, as the tracking cycle stores it, shows at the end at once.
+  store_test::Store({"新客户", "", "", "", ""});
+  EXPECT_EQ(ShownKeys(), (std::vector<std::string>{kAwkwardRows[0].key, "李四", "wang", "新客户"}));
+  // An edit shows in its cell; the key matches in any letter case, as the table compares it.
+  ASSERT_TRUE(UpdateField("WANG", ProfileField::kRemark, "改过"));
+  EXPECT_EQ(Cell(2, kColumnRemark), "改过");
+  ASSERT_TRUE(UpdateField("新客户", ProfileField::kLog, "刚加的\r\n2026-12-12/09:00\r\n"));
+  EXPECT_EQ(Cell(3, kColumnLastNote), "刚加的");
+  EXPECT_EQ(Cell(3, kColumnNoteDate), "2026-12-12");
+  // Under a search, a row that comes to match joins in its place, the selection staying on its row.
+  ASSERT_TRUE(Search("139"));
+  ASSERT_EQ(ShownKeys(), std::vector<std::string>{"李四"});
+  LVITEMA select = {};
+  select.stateMask = select.state = LVIS_SELECTED;
+  SendMessageA(Control(kCustomerListViewId), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+  ASSERT_TRUE(UpdateField(kAwkwardRows[0].key, ProfileField::kMobile, "13900000000"));
+  EXPECT_EQ(ShownKeys(), (std::vector<std::string>{kAwkwardRows[0].key, "李四"}));
+  EXPECT_EQ(SendMessageA(Control(kCustomerListViewId), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+  // One that no longer matches stays until the next search.
+  ASSERT_TRUE(UpdateField("李四", ProfileField::kMobile, ""));
+  EXPECT_EQ(ShownKeys(), (std::vector<std::string>{kAwkwardRows[0].key, "李四"}));
+  ASSERT_TRUE(Search(" 139"));
+  EXPECT_EQ(ShownKeys(), std::vector<std::string>{kAwkwardRows[0].key});
+  // Nothing was read from the store for any of it: the rows read at the start were kept current.
+  DbSetStatementObserver(nullptr);
+  for (const std::string& statement : g_statements) EXPECT_NE(statement.compare(0, 6, "select"), 0) << statement;
+}
+
 TEST_F(CustomerListTest, ReadsTheProfilesAgainWhenShownAgainKeepingTheSearch) {
   StoreAll(kAwkwardRows);
   Open();
   ASSERT_TRUE(Search("139"));
   ASSERT_EQ(ShownKeys(), std::vector<std::string>{"李四"});
-  store_test::Store({"新客户", "", "", "1390000", ""});
+  // Written behind the store's back (another program), so only a new reading finds it.
+  ASSERT_TRUE(DbExecute("insert into 用户画像 (绝对识别值, 手机) values ('别处来的', '1390000')"));
+  EXPECT_EQ(ShownKeys(), std::vector<std::string>{"李四"});
   ShowCustomerListWindow(CustomerListLinks());
   ASSERT_TRUE(support::WaitUntil([this] { return CustomerSearchSettled(window_); }));
-  EXPECT_EQ(ShownKeys(), (std::vector<std::string>{"李四", "新客户"}));
+  EXPECT_EQ(ShownKeys(), (std::vector<std::string>{"李四", "别处来的"}));
 }
 
 TEST_F(CustomerListTest, DoubleClickHandsOverTheKeyOfTheRow) {
