@@ -136,8 +136,8 @@ std::string ExportFailureText(ExportResult result, const std::string& path) {
 }
 
 void ShowExportProgress(const CustomerListState& state, std::size_t written, std::size_t total) {
-  const std::size_t permille = total == 0 ? 1000 : written * 1000 / total;
-  SendMessageA(state.progress, PBM_SETPOS, permille, 0);
+  const unsigned long long permille = total == 0 ? 1000 : written * 1000ULL / total;
+  SendMessageA(state.progress, PBM_SETPOS, static_cast<WPARAM>(permille), 0);
   SetStatus(state, "正在导出 " + std::to_string(written) + " / " + std::to_string(total));
   // The export holds the thread: only the bar and the status are painted meanwhile.
   UpdateWindow(state.progress);
