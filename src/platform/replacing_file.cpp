@@ -2,8 +2,17 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "common/file_names.h"
+#include "platform/scoped.h"
 #include "platform/text_convert.h"
+
+struct ReplacingFile::OpenFile {
+  ScopedHandle handle;
+};
+
+ReplacingFile::ReplacingFile() = default;
 
 ReplacingFile::~ReplacingFile() { GiveUp(); }
 
@@ -16,13 +25,13 @@ bool ReplacingFile::Create(const std::string& finalPath) {
   if (!GetTempFileNameW(GbkToWide(folder).c_str(), L"csv", 0, temporary)) return false;
   temporaryPath_ = temporary;
   finalPath_ = GbkToWide(finalPath);
-  HANDLE file = CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  ScopedHandle file(CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     GiveUp();
     return false;
   }
-  file_ = file;
+  file_ = std::make_unique<OpenFile>(OpenFile{std::move(file)});
   return true;
 }
 
@@ -33,7 +42,7 @@ bool ReplacingFile::Write(const std::string& bytes) {
     DWORD written = 0;
     const std::size_t left = bytes.size() - done;
     const DWORD chunk = static_cast<DWORD>(left < (1u << 30) ? left : (1u << 30));
-    if (!WriteFile(file_, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+    if (!WriteFile(file_->handle.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
       GiveUp();
       return false;
     }
@@ -44,9 +53,8 @@ bool ReplacingFile::Write(const std::string& bytes) {
 
 bool ReplacingFile::Finish() {
   if (!file_) return false;
-  const bool flushed = FlushFileBuffers(file_) != FALSE;
-  CloseHandle(file_);
-  file_ = nullptr;
+  const bool flushed = FlushFileBuffers(file_->handle.get()) != FALSE;
+  file_.reset();  // closed before it is moved
   if (!flushed ||
       !MoveFileExW(temporaryPath_.c_str(), finalPath_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     GiveUp();
@@ -57,8 +65,7 @@ bool ReplacingFile::Finish() {
 }
 
 void ReplacingFile::GiveUp() {
-  if (file_) CloseHandle(file_);
-  file_ = nullptr;
+  file_.reset();
   if (!temporaryPath_.empty()) DeleteFileW(temporaryPath_.c_str());
   temporaryPath_.clear();
 }

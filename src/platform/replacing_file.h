@@ -2,11 +2,12 @@
 // A file written piece by piece under a temporary name in its final folder, and moved to its final
 // name only once it is whole: a failure (or giving up) never leaves a half-written file behind.
 // Paths are code page 936 texts.
+#include <memory>
 #include <string>
 
 class ReplacingFile {
  public:
-  ReplacingFile() = default;
+  ReplacingFile();
   // A file that was not finished is closed and removed.
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
@@ -24,7 +25,8 @@ class ReplacingFile {
   void GiveUp();
 
  private:
-  void* file_ = nullptr;  // the open temporary file (a HANDLE); null when none
+  struct OpenFile;                 // the temporary file's handle, in its holder
+  std::unique_ptr<OpenFile> file_;  // null when no file is open
   std::wstring temporaryPath_;
   std::wstring finalPath_;
 };
