@@ -1,5 +1,6 @@
 #include "app/chatdock.h"
 
+#include "app/customer_list_window.h"
 #include "app/profile_window.h"
 #include "app/quick_input_window.h"
 #include "platform/app_dir.h"
@@ -64,6 +65,14 @@ void OnProfileWindowCreated(HWND profileWindow) {
   CreateQuickInputWindow(links);
 }
 
+// "客户列表": a double-clicked row's profile goes into the ProfileWindow as if its chat were under
+// the pointer.
+void OnCustomerList(HWND profileWindow) {
+  CustomerListLinks links;
+  links.onOpenProfile = [profileWindow](const std::string& key) { ShowProfileOf(profileWindow, key); };
+  ShowCustomerListWindow(links);
+}
+
 }  // namespace
 
 int RunChatDock() {
@@ -73,6 +82,7 @@ int RunChatDock() {
   links.onCreated = OnProfileWindowCreated;
   links.onDestroyed = EndProgram;
   links.start = StartingPlaces().profile;
+  links.onCustomerList = OnCustomerList;
   if (!CreateProfileWindow(links)) return 1;
   return RunMessageLoop();
 }

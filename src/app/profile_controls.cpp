@@ -82,6 +82,12 @@ void BuildProfileControls(ProfileWindowState& state, SUBCLASSPROC boxProc) {
                                       state.font.get());
   ShowWindow(state.faceText, SW_HIDE);
 
+  // The band below the log: the button at its right end. Subclassed like the boxes, so Esc closes
+  // the window also when the button has the focus.
+  HWND customerList = CreateChildControl(state.window, kCustomerListButtonId, "BUTTON", "客户列表",
+                                         WS_TABSTOP | BS_PUSHBUTTON, 0, 245, 506, 73, 22, state.font.get());
+  if (customerList) SetWindowSubclass(customerList, boxProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&state));
+
   AddBox(state, boxProc, ProfileBox::Md5, state.window, ES_AUTOHSCROLL, 19, 531, 272, 20);
   ShowWindow(state.Box(ProfileBox::Md5), SW_HIDE);
 }

@@ -11,6 +11,7 @@ enum ProfileControlId : int {
   kLogGroupId,           // 分组框2
   kScreenshotBoxId,      // 图片框_截图
   kFaceTextId,           // the key of a contact told by its title, in the bottom band
+  kCustomerListButtonId,  // "客户列表", at the right of the band below 记录查看
   kFirstBoxId = 201,     // the edit boxes follow in the order of ProfileBox
 };
 

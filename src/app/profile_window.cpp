@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/profile_controls.h"
 #include "app/profile_panel.h"
 #include "app/profile_window_state.h"
 #include "platform/message_pump.h"
@@ -173,6 +174,10 @@ LRESULT CALLBACK ProfileWindowProc(HWND window, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_COMMAND:
+      if (LOWORD(wParam) == kCustomerListButtonId && HIWORD(wParam) == BN_CLICKED) {
+        if (state->links.onCustomerList) state->links.onCustomerList(window);
+        return 0;
+      }
       OnBoxCommand(*state, reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_CTLCOLOREDIT:
@@ -287,6 +292,16 @@ ProfileView* ProfileWindowView(HWND window) { return StateOf(window); }
 const ChatTracking* ProfileTracking(HWND window) {
   const ProfileWindowState* state = StateOf(window);
   return state ? &state->tracking : nullptr;
+}
+
+void ShowProfileOf(HWND window, const std::string& key) {
+  ProfileWindowState* state = StateOf(window);
+  // Not inside a tick: the tick would go on with the contact it had found.
+  if (!state || state->ticking) return;
+  state->ticking = true;
+  ShowProfileOfKey(*state, key);
+  state->ticking = false;
+  SetForegroundWindow(window);
 }
 
 void RunTrackingTick(HWND window) {

@@ -29,6 +29,8 @@ struct ProfileWindowLinks {
   std::function<void()> onDestroyed;
   // Where the window opens; centred on the screen without one.
   std::optional<DockPoint> start;
+  // Runs when the user presses "客户列表" (the program shows the customer list).
+  std::function<void(HWND window)> onCustomerList;
 };
 
 // The window's outer size.
@@ -47,6 +49,10 @@ ProfileView* ProfileWindowView(HWND window);
 // What the tracking cycle keeps: the chat window (the target of every paste) and the messenger.
 // Null for a window that is no ProfileWindow.
 const ChatTracking* ProfileTracking(HWND window);
+
+// Shows the profile of `key`, editable, as if its chat were under the pointer, and brings the window
+// to the front; edits are stored under `key` until the pointer is on a chat again.
+void ShowProfileOf(HWND window, const std::string& key);
 
 // One tick of the tracking cycle now, as the timer runs it (not inside another tick).
 void RunTrackingTick(HWND window);

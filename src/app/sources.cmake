@@ -1,6 +1,8 @@
 # sources of src/app: the program and its windows (main.cpp goes into ChatDock.exe alone)
 list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/chatdock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customer_list_controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customer_list_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_list_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_panel.cpp

@@ -89,3 +89,10 @@ bool IsPlainFileTitle(const std::string& title) {
   if (last == '.' || last == ' ') return false;
   return !IsDeviceName(title);
 }
+
+std::string FolderOf(const std::string& path) {
+  const std::string whole = UpToZeroByte(path);
+  std::string folder = whole.substr(0, whole.size() - FileNameOf(whole).size());
+  if (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':') folder.pop_back();
+  return folder;
+}

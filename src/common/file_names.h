@@ -22,3 +22,7 @@ std::string TitleOf(const std::string& path);
 // LPT1, in any letter case and with or without an extension. Both the text save and the media
 // import check titles here, so no title can write outside its folder.
 bool IsPlainFileTitle(const std::string& title);
+
+// The folder part of a path: what comes before its file name, without the "\" that ends it (kept
+// for a drive's root, "C:\"). Empty for a bare file name.
+std::string FolderOf(const std::string& path);

@@ -32,6 +32,15 @@ bool ContainsOnCharBoundary(const std::string& text, const std::string& part) {
   return FindOnCharBoundary(text, part) != std::string::npos;
 }
 
+std::size_t FindPartOnCharBoundary(const std::string& text, const std::string& part) {
+  std::size_t boundary = 0;  // a character start at or before the candidate
+  for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) {
+    while (boundary < pos) boundary += GbkCharLength(text, boundary);
+    if (boundary == pos) return pos;
+  }
+  return std::string::npos;
+}
+
 std::string FoldAsciiCase(const std::string& text) {
   std::string folded = text;
   for (std::size_t pos = 0; pos < folded.size();) {

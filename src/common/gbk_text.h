@@ -18,5 +18,9 @@ std::string PrefixOnCharBoundary(const std::string& text, std::size_t limit);
 
 bool ContainsOnCharBoundary(const std::string& text, const std::string& part);
 
+// As FindOnCharBoundary from 0, but finding candidates with std::string::find before it steps
+// over characters: much quicker on long texts that mostly do not hold `part`.
+std::size_t FindPartOnCharBoundary(const std::string& text, const std::string& part);
+
 // ASCII capitals to small letters; both bytes of a double-byte character are left alone.
 std::string FoldAsciiCase(const std::string& text);

@@ -1,6 +1,8 @@
 #include "store/profile_store.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/database.h"
@@ -40,12 +42,27 @@ bool KeyIsStored(const std::string& key) {
   return result.ran && result.hasRow;
 }
 
+ProfileWriteObserver g_writeObserver;
+
+void Report(const ProfileWrite& write) {
+  if (g_writeObserver) g_writeObserver(write);
+}
+
 // `mayPass` tells whether a failed insert met a lock or a passing failure.
 InsertResult TryInsert(const std::string& key, bool* mayPass) {
-  if (DbExecute(InsertStatement(kTable, kKeyField, key))) return InsertResult::kAdded;
+  if (DbExecute(InsertStatement(kTable, kKeyField, key))) {
+    Report({key, true, ProfileField::kRemark, std::string()});
+    return InsertResult::kAdded;
+  }
   *mayPass = DbLastFailureMayPass();
   // A refused insert of a known key is no failure; a locked or broken database is.
   return KeyIsStored(key) ? InsertResult::kKnown : InsertResult::kFailed;
+}
+
+bool TryUpdate(const std::string& key, ProfileField field, const std::string& value) {
+  if (!DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value))) return false;
+  Report({key, false, field, value});
+  return true;
 }
 
 // True when the edit is done with: stored, or refused for good (the table lost a field, say),
@@ -53,8 +70,7 @@ InsertResult TryInsert(const std::string& key, bool* mayPass) {
 bool WritePending(const PendingEdit& edit) {
   bool mayPass = false;
   if (edit.kind == PendingEdit::Kind::kAddRow) return TryInsert(edit.key, &mayPass) != InsertResult::kFailed || !mayPass;
-  const ProfileField field = static_cast<ProfileField>(edit.field);
-  return DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, edit.key, edit.value)) || !DbLastFailureMayPass();
+  return TryUpdate(edit.key, static_cast<ProfileField>(edit.field), edit.value) || !DbLastFailureMayPass();
 }
 
 }  // namespace
@@ -118,7 +134,7 @@ std::string ReadField(const std::string& key, ProfileField field) { return ReadF
 
 bool UpdateField(const std::string& key, ProfileField field, const std::string& value) {
   if (g_pending.empty()) {
-    if (DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value))) return true;
+    if (TryUpdate(key, field, value)) return true;
     // Only an edit that may be taken later waits: one the database refuses outright (a closed
     // store, a field the table lacks) would block every later edit behind it.
     if (!DbLastFailureMayPass()) return false;
@@ -143,6 +159,8 @@ int FinishPendingEdits(unsigned timeoutMs, const std::string& recordPath) {
   return count;
 }
 
+void SetProfileWriteObserver(ProfileWriteObserver observer) { g_writeObserver = std::move(observer); }
+
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
   std::vector<std::string> columns = {kKeyField};
   for (ProfileField field : kProfileFields) columns.push_back(FieldName(field));
@@ -152,6 +170,13 @@ bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
     for (std::size_t i = 0; i < 4; ++i) profile.fields[i] = values[i + 1];
     return visit(profile);
   });
+}
+
+bool CountProfiles(std::size_t* count) {
+  const DbFieldResult result = DbQueryFirstRowField(std::string("select count(*) as n from ") + kTable, "n");
+  if (!result.ran || !result.hasRow || !result.readOk) return false;
+  *count = static_cast<std::size_t>(std::strtoul(result.value.c_str(), nullptr, 10));
+  return true;
 }
 
 void CloseStore() {

@@ -3,6 +3,7 @@
 // IdentificationValue), with four text fields. The table, its key and its fields are named here
 // and nowhere else. Every operation runs synchronously on the calling (GUI) thread and turns every
 // failure into the result stated beside it.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -56,6 +57,21 @@ struct StoredProfile {
 };
 // Hands every stored profile to `visit` (NULL as empty text); true when all were read and visited.
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit);
+
+// A write the store has carried out: a new row (`inserted`, its fields empty) or a field's new
+// value. Told to the one observer, if any (the customer list keeps its rows current with them).
+struct ProfileWrite {
+  const std::string& key;
+  bool inserted;
+  ProfileField field;
+  const std::string& value;
+};
+using ProfileWriteObserver = std::function<void(const ProfileWrite& write)>;
+// A null observer stops the reports.
+void SetProfileWriteObserver(ProfileWriteObserver observer);
+
+// The number of stored profiles; false when it cannot be read.
+bool CountProfiles(std::size_t* count);
 
 // Drops the connection and forgets pending edits (tests and tools; the program keeps its store
 // open until it ends).

@@ -16,24 +16,32 @@ std::string CaptureKey(WindowHandle chat, const CaptureArea& region) {
   return picture.empty() ? std::string() : Md5Hex(picture);
 }
 
-// The view already shows the new key. A contact seen for the first time gets its empty row and
-// empty fields; a known one (or one whose row is still to be added) gets its fields as stored, or
-// as its pending edits have them. Showing never writes: only the user's edits are stored, so a
-// value the code page cannot hold stays in the store as it is. A field that could not be read
-// shows empty, never a failure's text.
-void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
-  if (InsertKey(view.KeyOnShow()) == InsertResult::kAdded) {
-    for (ProfileField field : kProfileFields) view.ShowField(field, std::string());
-    return;
-  }
-  if (messenger.keyedByCapture) {
-    const std::string recaptured = CaptureKey(tracking.chatWindow, messenger.region);
-    if (!recaptured.empty()) view.ShowKey(recaptured);
-  }
+// A contact seen for the first time gets its empty row and empty fields. Showing never writes:
+// only the user's edits are stored, so a value the code page cannot hold stays in the store as it
+// is. False for a known contact, or one whose row is still to be added.
+bool ShowNewContact(ProfileView& view) {
+  if (InsertKey(view.KeyOnShow()) != InsertResult::kAdded) return false;
+  for (ProfileField field : kProfileFields) view.ShowField(field, std::string());
+  return true;
+}
+
+// A known contact's fields as stored, or as its pending edits have them. A field that could not
+// be read shows empty, never a failure's text.
+void ShowStoredFields(ProfileView& view) {
   for (ProfileField field : kProfileFields) {
     const FieldRead read = ReadFieldChecked(view.KeyOnShow(), field);
     view.ShowField(field, read.ok ? read.text : std::string());
   }
+}
+
+// The view already shows the new key.
+void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
+  if (ShowNewContact(view)) return;
+  if (messenger.keyedByCapture) {
+    const std::string recaptured = CaptureKey(tracking.chatWindow, messenger.region);
+    if (!recaptured.empty()) view.ShowKey(recaptured);
+  }
+  ShowStoredFields(view);
 }
 
 void TrackTitledChat(ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
@@ -105,4 +113,9 @@ DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepCont
     }
   }
   return Dock(tracking);
+}
+
+void ShowProfileOfKey(ProfileView& view, const std::string& key) {
+  view.ShowKey(key);
+  if (!ShowNewContact(view)) ShowStoredFields(view);
 }

@@ -44,3 +44,8 @@ struct DockPlacement {
 // profile on show) the tick neither looks under the pointer nor switches anything: it only docks
 // to the chat window it has.
 DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepContact = false);
+
+// Shows the profile of `key` as a tick shows a contact whose chat comes under the pointer (a key
+// with no row gets one), without a chat window. It stays on show until a tick finds another
+// contact under the pointer.
+void ShowProfileOfKey(ProfileView& view, const std::string& key);

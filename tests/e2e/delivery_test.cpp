@@ -28,7 +28,7 @@ using fixtures::Bgra;
 
 using e2e::RemoteList;
 
-void DoubleClickAt(POINT point) { e2e::DoubleClickAt(point.x, point.y); }
+using e2e::DoubleClickAt;
 
 using support::ClipboardBitmap;
 using support::ClipboardBlock;

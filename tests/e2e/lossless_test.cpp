@@ -108,7 +108,12 @@ TEST_F(Lossless, EditsMadeWhileAnotherProgramLocksTheDatabaseAreStoredAfterwards
 
   TypeInto(ProfileBox::Remark, {'V', 'I', 'P'});
   EXPECT_TRUE(e2e::WaitUntil([&] { return SaysPending(profile); })) << "caption: " << e2e::ReadText(profile);
-  TypeInto(ProfileBox::NoteInput, {'A', 'B', VK_RETURN});
+  TypeInto(ProfileBox::NoteInput, {'A', 'B'});
+  ASSERT_TRUE(e2e::WaitUntil([&] { return run_.BoxText(ProfileBox::NoteInput) == "ab"; }))
+      << run_.BoxText(ProfileBox::NoteInput);
+  e2e::PressKey(VK_RETURN);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return run_.BoxText(ProfileBox::Log).rfind("ab\r\n", 0) == 0; }))
+      << run_.BoxText(ProfileBox::Log);
   ASSERT_TRUE(e2e::WaitUntil([&] { return run_.BoxText(ProfileBox::NoteInput).empty(); }));
   // A contact seen for the first time while the lock holds (tracking resumes once the user has
   // left the ProfileWindow).

@@ -24,9 +24,6 @@ constexpr char kDialogCaption[] = "选择文件";
 constexpr char kTitleWindowCaption[] = "图片视频保存标题";
 constexpr char kDuplicateMessage[] = "标题文件已重复请修改保存标题";
 constexpr UINT kSendTimeoutMs = 5000;
-// The file name box of the open-file dialog: a combo box (cmb13) or an edit box (edt1).
-constexpr int kFileNameCombo = 0x47c;
-constexpr int kFileNameEdit = 0x480;
 
 using e2e::RemoteList;
 
@@ -198,16 +195,7 @@ class MediaImportRun : public testing::Test {
   }
 
   // Types `path` into the dialog's file name box and presses its Open button.
-  static bool ChooseInDialog(HWND dialog, const std::string& path) {
-    bool typed = false;
-    for (int id : {kFileNameCombo, kFileNameEdit}) {
-      HWND box = e2e::FindControl(dialog, id);
-      if (box != nullptr && IsWindowVisible(box)) typed = e2e::WriteText(box, path) || typed;
-    }
-    if (!typed) return false;
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    return e2e::WaitUntil([dialog] { return !IsWindow(dialog); });
-  }
+  static bool ChooseInDialog(HWND dialog, const std::string& path) { return e2e::ChooseInFileDialog(dialog, path); }
 
   // The add button, the source chosen in the real dialog, and the MediaTitleWindow that follows
   // (null when none came). ChatDock's current directory is its folder again once the dialog is gone.

@@ -316,6 +316,15 @@ void ClickAt(int screenX, int screenY) {
   SendInput(2, inputs, sizeof inputs[0]);
 }
 
+void DoubleClickAt(POINT point) {
+  MovePointer(point.x, point.y);
+  INPUT inputs[4] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(4, inputs, sizeof inputs[0]);
+}
+
 bool ClickIntoControl(HWND control, DWORD timeoutMs) {
   HWND top = GetAncestor(control, GA_ROOT);
   if (top == nullptr || !BringToFront(top, timeoutMs)) return false;
@@ -339,6 +348,29 @@ void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
     --it;
     KeyEvent(*it, KEYEVENTF_KEYUP);
   }
+}
+
+// The file name box of the common file dialogs: a combo box (cmb13) or an edit box (edt1).
+constexpr int kFileNameCombo = 0x47c;
+constexpr int kFileNameEdit = 0x480;
+
+std::string FileDialogName(HWND dialog) {
+  for (int id : {kFileNameCombo, kFileNameEdit}) {
+    HWND box = FindControl(dialog, id);
+    if (box != nullptr && IsWindowVisible(box)) return ReadText(box);
+  }
+  return std::string();
+}
+
+bool ChooseInFileDialog(HWND dialog, const std::string& path) {
+  bool typed = false;
+  for (int id : {kFileNameCombo, kFileNameEdit}) {
+    HWND box = FindControl(dialog, id);
+    if (box != nullptr && IsWindowVisible(box)) typed = WriteText(box, path) || typed;
+  }
+  if (!typed) return false;
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  return WaitUntil([dialog] { return !IsWindow(dialog); });
 }
 
 }  // namespace support

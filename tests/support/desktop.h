@@ -90,10 +90,17 @@ HWND FocusOf(HWND top);  // the focused control of the window's thread
 void ClickAt(int screenX, int screenY);
 // Two left clicks in a row at the point, quick enough for a double-click.
 void DoubleClickAt(int screenX, int screenY);
+// Two clicks at the point in quick succession: a double-click.
+void DoubleClickAt(POINT point);
 // Brings the control's window to the front, clicks into the control and waits until it has the focus.
 bool ClickIntoControl(HWND control, DWORD timeoutMs = 5000);
 // Presses `key` with `modifiers` held; everything is released again in reverse order.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void MovePointer(int screenX, int screenY);
+
+// The common file dialogs (open and save) of another process: the text of the file name box, and
+// typing a path there and pressing the dialog's OK button (true once the dialog is gone).
+std::string FileDialogName(HWND dialog);
+bool ChooseInFileDialog(HWND dialog, const std::string& path);
 
 }  // namespace support

@@ -50,7 +50,55 @@ void Collect(const std::wstring& folder, const std::string& prefix, std::vector<
   FindClose(search);
 }
 
+// The Linux path of a Windows path under Wine; empty elsewhere.
+std::string UnixPathOf(const std::string& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  const auto toUnix = reinterpret_cast<ToUnix>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix) return std::string();
+  char* unixPath = toUnix(Wide(path).c_str());
+  if (!unixPath) return std::string();
+  std::string result = unixPath;
+  HeapFree(GetProcessHeap(), 0, unixPath);
+  return result;
+}
+
+// Runs chattr on the Linux side. Wine starts Linux programs but gives no handle to wait on: the
+// caller waits for the attribute's effect instead.
+bool RunChattr(const std::string& flag, const std::string& unixPath) {
+  std::string commandLine = "/usr/bin/chattr " + flag + " \"" + unixPath + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  if (process.hProcess) CloseHandle(process.hProcess);
+  if (process.hThread) CloseHandle(process.hThread);
+  return true;
+}
+
+// Whether a new file can be made in the folder now (the probe file is removed at once).
+bool CanCreateFileIn(const std::string& folder) {
+  HANDLE probe = CreateFileW(Wide(folder + "\\probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(probe);
+  return true;
+}
+
 }  // namespace
+
+LockedFolder::LockedFolder(const std::string& folder) : folder_(folder), unixPath_(UnixPathOf(folder)) {
+  if (unixPath_.empty() || !RunChattr("+i", unixPath_)) return;
+  locked_ = WaitUntil([this] { return !CanCreateFileIn(folder_); }, 10000);
+}
+
+LockedFolder::~LockedFolder() {
+  if (unixPath_.empty()) return;
+  RunChattr("-i", unixPath_);
+  WaitUntil([this] { return CanCreateFileIn(folder_); }, 10000);
+}
 
 TempFolder::TempFolder(const std::string& name) {
   wchar_t base[MAX_PATH] = {};

@@ -22,6 +22,23 @@ class TempFolder {
   std::string path_;
 };
 
+// Makes an existing folder one that nobody can write into, the administrator included (the Linux
+// file system's immutable attribute beneath Wine, set with chattr), for as long as the object
+// lives. ok() is false when that cannot be done here (not under Wine, or not allowed).
+class LockedFolder {
+ public:
+  explicit LockedFolder(const std::string& folder);
+  ~LockedFolder();
+  LockedFolder(const LockedFolder&) = delete;
+  LockedFolder& operator=(const LockedFolder&) = delete;
+  bool ok() const { return locked_; }
+
+ private:
+  std::string folder_;
+  std::string unixPath_;
+  bool locked_ = false;
+};
+
 // Deletes a folder and everything below it; true when all of it is gone.
 bool RemoveTree(const std::string& folder);
 
