@@ -117,9 +117,12 @@ void OnTrackingTimer(ProfileWindowState& state) {
   if (state.ticking) return;
   state.ticking = true;
   const DockPlacement placement = TrackChat(state.tracking, state);
+  // Moving a window, even to where it is, makes the system do a move's work: only a change is made.
+  const bool topmost = (GetWindowLongA(state.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  RECT now;
   if (!placement.dock) {
-    SetWindowPos(state.window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  } else {
+    if (topmost) SetWindowPos(state.window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else if (!topmost || !GetWindowRect(state.window, &now) || now.left != placement.left || now.top != placement.top) {
     SetWindowPos(state.window, HWND_TOPMOST, placement.left, placement.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   }
   state.ticking = false;

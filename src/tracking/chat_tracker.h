@@ -29,6 +29,11 @@ struct ChatTracking {
   WindowHandle chatWindow = nullptr;  // the paste target; may name a window that has closed since
   std::string messenger;              // "", "QQ", "微信", "阿里旺旺" or "钉钉"; never cleared
   WindowBox lastBox;                  // of chatWindow, at the last docking
+  // The window under the pointer at the last tick, its process and that process's executable:
+  // while they stay the same the executable is not looked up again.
+  WindowHandle lastUnderCursor = nullptr;
+  unsigned long lastProcessId = 0;
+  std::string lastExeName;
 };
 
 // Where the ProfileWindow goes after a tick.
