@@ -14,9 +14,17 @@ inline constexpr ProfileField kProfileFields[] = {ProfileField::kRemark, Profile
 // The column of a field: "备注", "姓名", "手机" or "记录".
 const char* FieldName(ProfileField field);
 
+// How the store's commits reach the disk. Either way every edit is on disk when its call returns.
+enum class StoreCommits {
+  kInPlace,    // rollback journal: the database is one file at every moment
+  kLogged,     // write-ahead log, for a store kept open all day: a fraction of the cost per edit;
+               // the log lies beside the database while it is open, and CloseStore folds it back
+};
+
 // Opens the database at `databasePath` (code page 936). On failure shows "连接数据库失败！" once
-// and returns false; the store then stays unusable.
-bool OpenStore(const std::string& databasePath);
+// and returns false; the store then stays unusable. A database that cannot keep a log commits in
+// place.
+bool OpenStore(const std::string& databasePath, StoreCommits commits = StoreCommits::kInPlace);
 
 // Adds the row of a new contact: true when the database accepted it (a known key is refused).
 bool InsertKey(const std::string& key);
@@ -42,7 +50,7 @@ struct StoredProfile {
 // Hands every stored profile to `visit` (NULL as empty text); true when all were read and visited.
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit);
 
-// Drops the connection (tests and tools; the program keeps its store open until it ends).
+// Drops the connection, the database one file again (the program at its end, tests and tools).
 void CloseStore();
 
 // Creates a new, empty profile database at `path` with the profile table. Refuses (false) when
