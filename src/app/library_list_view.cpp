@@ -62,9 +62,30 @@ void InsertRowAtTop(HWND list, const LibraryEntry& entry) {
 }
 
 void InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries) {
-  // A shown list view repaints and scrolls on every insertion; painting once at the end is far quicker.
+  if (entries.empty()) return;
+  // A sorting list compares each new row with the rows it holds, and a shown one repaints and
+  // scrolls on every insertion. The rows come in their final order: the list takes them as they
+  // come, with the sorting held off, room made for all of them and painting held until the end.
+  const LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
+  const bool sorting = (style & LVS_SORTASCENDING) != 0;
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) InsertRowAtTop(list, *entry);
+  if (sorting) SetWindowLongPtrA(list, GWL_STYLE, style & ~static_cast<LONG_PTR>(LVS_SORTASCENDING));
+  const LRESULT held = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(held) + entries.size(), LVSICF_NOINVALIDATEALL);
+  int at = 0;
+  for (const LibraryEntry& entry : entries) {
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = at;
+    item.pszText = const_cast<char*>(entry.serial.c_str());
+    const LRESULT index = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    if (index < 0) continue;
+    SetCellText(list, static_cast<int>(index), kColumnTitle, entry.title);
+    SetCellText(list, static_cast<int>(index), kColumnKind, entry.kind);
+    SetCellText(list, static_cast<int>(index), kColumnPath, entry.path);
+    at = static_cast<int>(index) + 1;
+  }
+  if (sorting) SetWindowLongPtrA(list, GWL_STYLE, style);
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
 }

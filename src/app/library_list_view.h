@@ -18,7 +18,8 @@ HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int he
 // cells, which does not move it.
 void InsertRowAtTop(HWND list, const LibraryEntry& entry);
 
-// Adds rows for `entries` (top down) to the top of the list, in one go: the list repaints once.
+// Adds rows for `entries` (top down) to the top of the list, in one go, in the order given (the
+// list does not sort them): the list repaints once.
 void InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries);
 
 // The text of one cell; empty for a row or column that does not exist. Works from any thread

@@ -193,7 +193,8 @@ LRESULT OnSearchBatch(QuickInputState& state, unsigned generation, const SearchB
   if (!batch.matches->empty()) {
     HoldSearchListPainting(state);
     // Each match goes to the top: the list shows them in the reverse order of the main list.
-    for (const LibraryEntry& match : *batch.matches) InsertRowAtTop(state.Control(QuickControl::SearchList), match);
+    InsertRowsAtTop(state.Control(QuickControl::SearchList),
+                    std::vector<LibraryEntry>(batch.matches->rbegin(), batch.matches->rend()));
   }
   if (batch.last) {
     ReleaseSearchListPainting(state);
