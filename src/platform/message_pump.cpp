@@ -19,3 +19,8 @@ void PumpMessagesFor(unsigned milliseconds) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
   }
 }
+
+void PumpMessagesIfWaiting() {
+  // LOWORD: the kinds of messages in the queue now, sent ones from other threads included.
+  if (LOWORD(GetQueueStatus(QS_ALLINPUT)) != 0) PumpMessagesOnce();
+}
