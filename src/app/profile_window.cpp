@@ -225,7 +225,12 @@ void ProfileWindowState::AppendBoxText(ProfileBox box, const std::string& text) 
 std::string ProfileWindowState::KeyOnShow() const { return BoxText(ProfileBox::Md5); }
 void ProfileWindowState::ShowKey(const std::string& key) { SetBoxText(ProfileBox::Md5, key); }
 void ProfileWindowState::ShowField(ProfileField field, const std::string& text) { SetBoxText(BoxOfField(field), text); }
-void ProfileWindowState::ShowScreenshot(const std::string& picture) { ShowRegionPicture(screenshot, picture); }
+void ProfileWindowState::ShowScreenshot(const std::string& picture) {
+  // A resting chat gives the same picture tick after tick; making a bitmap of it again changes nothing.
+  if (picture == shownPicture) return;
+  ShowRegionPicture(screenshot, picture);
+  shownPicture = picture;
+}
 
 HWND CreateProfileWindow(const ProfileWindowLinks& links) {
   if (!RegisterWindowClassOnce(kWindowClass, ProfileWindowProc)) return nullptr;
