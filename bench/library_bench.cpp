@@ -4,6 +4,7 @@
 // the longest time a message posted to the GUI thread meanwhile waited for its handling.
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -98,6 +99,13 @@ std::vector<Figures> MeasureInTurn(const std::vector<std::pair<std::function<voi
 
 HWND g_window = nullptr;
 
+double OwnWorkingSetMb() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
 HWND List(QuickControl list) { return QuickInputControl(g_window, list); }
 int RowCount(QuickControl list) { return static_cast<int>(SendMessageA(List(list), LVM_GETITEMCOUNT, 0, 0)); }
 
@@ -151,7 +159,14 @@ int main() {
     }
     QuickInputLinks links;
     links.appDir = root.path();
+    const double before = OwnWorkingSetMb();
+    const double listedAt = [&] {
+      const std::vector<LibraryEntry> listed = ListLibrary(resourceDir);
+      return OwnWorkingSetMb();
+    }();
     HWND window = g_window = CreateQuickInputWindow(links);
+    std::printf("%-7d working set: %.1f MB before, %.1f MB with the listing alone, %.1f MB with the window filled\n",
+                count, before, listedAt, OwnWorkingSetMb());
     if (!window) {
       std::printf("the window could not be created\n");
       return 1;
@@ -165,19 +180,23 @@ int main() {
     PrintRow(count, "  the former way of filling", refreshes[1], RowCount(QuickControl::MainList));
     // Where a refresh's time goes.
     std::vector<LibraryEntry> listed;
+    const auto pumpPass = [] {
+      PumpMessagesIfWaiting();
+      return true;
+    };
     const HWND mainList = List(QuickControl::MainList);
     const std::vector<Figures> parts = MeasureInTurn({
         {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesOnce); }},
         {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesIfWaiting); }},
         {nullptr, [&] { listed = ListLibrary(resourceDir); }},
         {nullptr, [&] { SendMessageA(mainList, LVM_DELETEALLITEMS, 0, 0); }},
-        {nullptr, [&] { InsertRowsAtTop(mainList, listed); }},
+        {nullptr, [&] { InsertRowsAtTop(mainList, listed, pumpPass); }},
     });
     PrintRow(count, "  scan with a pump pass per file", parts[0], 0);
     PrintRow(count, "  scan, pass only if a message waits", parts[1], 0);
     PrintRow(count, "  scan alone", parts[2], 0);
     PrintRow(count, "  emptying the list", parts[3], 0);
-    PrintRow(count, "  filling the empty list", parts[4], RowCount(QuickControl::MainList));
+    PrintRow(count, "  filling the empty list, in steps", parts[4], RowCount(QuickControl::MainList));
     for (const char* keyword : {"a", "ab", "中文", "zz"}) {
       const Figures search = MeasureInTurn({{[] {
                                                 SetKeyword("");

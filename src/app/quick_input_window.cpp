@@ -72,17 +72,17 @@ void Refresh(QuickInputState& state) {
     state.refreshAgain = false;
     HWND mainList = state.Control(QuickControl::MainList);
     SendMessageA(mainList, LVM_DELETEALLITEMS, 0, 0);
+    // A pump pass now and then keeps the windows answering while a large library is filled in; a
+    // handler inside it may close the window.
+    const auto stillOpen = [window] {
+      PumpMessagesIfWaiting();
+      return IsWindow(window) != FALSE;
+    };
     auto entries = std::make_shared<std::vector<LibraryEntry>>(ListLibrary(ResourceDirOf(state.links.appDir), PumpMessagesIfWaiting));
     // A handler inside the scan's message pump may have closed the window.
     if (!IsWindow(window)) return;
     state.entries = entries;
-    // A pump pass now and then keeps the windows answering while a large library is filled in.
-    if (!InsertRowsAtTop(mainList, *entries, [window] {
-          PumpMessagesIfWaiting();
-          return IsWindow(window) != FALSE;
-        })) {
-      return;
-    }
+    if (!InsertRowsAtTop(mainList, *entries, stillOpen)) return;
   } while (state.refreshAgain);
   state.filling = false;
 }

@@ -21,6 +21,7 @@ void PumpMessagesFor(unsigned milliseconds) {
 }
 
 void PumpMessagesIfWaiting() {
-  // LOWORD: the kinds of messages in the queue now, sent ones from other threads included.
-  if (LOWORD(GetQueueStatus(QS_ALLINPUT)) != 0) PumpMessagesOnce();
+  // HIWORD: the kinds of messages in the queue now, sent ones from other threads included (LOWORD
+  // holds only those added since the last look, which another look may already have taken).
+  if (HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0) PumpMessagesOnce();
 }
