@@ -136,14 +136,23 @@ int main() {
   const double onDesktopShare = CpuShare(chatDock.handle(), statPath, &fromUnix);
   const double workingSet = WorkingSetMb(chatDock.handle());
 
-  // For comparison: ChatDock with an empty library and store, and the stand-in, a bare window.
+  // For comparison: ChatDock with an empty library and store, after as long a rest on the chat
+  // (the full one is closed first, so the two never share the pointer).
+  PostMessageA(profile, WM_CLOSE, 0, 0);
+  chatDock.WaitForExit(20000);
   support::ProgramFolder emptyFolder;
   support::Process emptyDock;
   double emptyWorkingSet = -1;
-  if (emptyFolder.ok() && emptyDock.Start(emptyFolder.exePath()) &&
-      support::WaitForTopLevelWindow(emptyDock.id(), "快捷输入", 60000)) {
-    Sleep(1000);
-    emptyWorkingSet = WorkingSetMb(emptyDock.handle());
+  if (emptyFolder.ok() && emptyDock.Start(emptyFolder.exePath())) {
+    const HWND emptyProfile = support::WaitForTopLevelWindow(emptyDock.id(), "用户画像", 60000);
+    const HWND emptyKey = support::FindControl(emptyProfile, ProfileBoxControlId(ProfileBox::Md5));
+    support::MovePointer(onChat.x, onChat.y);
+    if (support::WaitUntil([&] { return support::ReadText(emptyKey).size() == 32; }, 20000)) {
+      Sleep(static_cast<DWORD>(kWindowSeconds * 1000));
+      emptyWorkingSet = WorkingSetMb(emptyDock.handle());
+    }
+    PostMessageA(emptyProfile, WM_CLOSE, 0, 0);
+    emptyDock.WaitForExit(20000);
   }
   DWORD standinId = 0;
   GetWindowThreadProcessId(chat.window(), &standinId);
@@ -160,12 +169,10 @@ int main() {
                                                    "process answers zeros under Wine"
                                                  : "GetProcessTimes");
   std::printf("  working set                                      %6.1f MB\n", workingSet);
-  std::printf("    the same program, empty library and store      %6.1f MB\n", emptyWorkingSet);
+  std::printf("    the same program, empty library and store,\n      after as many ticks on the chat               %6.1f MB\n", emptyWorkingSet);
   std::printf("    the stand-in messenger, a bare window          %6.1f MB\n", bareWindow);
   support::ReportTarget("ChatDock CPU, pointer on a WeChat chat (15 s for 60 s)", onChatShare, "<=", 3, " %");
   support::ReportTarget("ChatDock CPU, pointer on the desktop (15 s for 60 s)", onDesktopShare, "<=", 0.5, " %");
   support::ReportTarget("ChatDock working set, 10,000 entries and profiles", workingSet, "<=", 40, " MB");
-  PostMessageA(profile, WM_CLOSE, 0, 0);
-  chatDock.WaitForExit(20000);
   return 0;
 }
