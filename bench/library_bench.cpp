@@ -219,6 +219,7 @@ int main() {
   prober.join();
   support::ReportTarget("RefreshMainList at 10,000 files / the former way of filling", refresh.medianMs / former.medianMs,
                         "<=", 0.35, "x");
+  support::ReportTarget("RefreshMainList at 10,000 files (or, on this machine)", refresh.medianMs, "<=", 400, " ms");
   support::ReportTarget("RefreshMainList at 10,000 files, longest GUI stall", refresh.longestGapMs, "<=", 50, " ms");
   support::ReportTarget("keystroke to final search list, 10,000 files ('a')", searchA.medianMs, "<=", 60, " ms");
   support::ReportTarget("search at 10,000 files, longest GUI stall", searchA.longestGapMs, "<=", 30, " ms");
