@@ -21,7 +21,8 @@ fi
 for bench in "${benches[@]}"; do
   echo "== $(basename "$bench" .exe)"
   # Wine's own notes (fixme:, err:) go to stderr; the figures to stdout.
-  (cd "$(dirname "$bench")" && "$top/scripts/wine-run.sh" "$bench" 2>/dev/null) | tee -a "$targets" | grep -av '^TARGET ' || true
+  (cd "$(dirname "$bench")" && "$top/scripts/wine-run.sh" "$bench" 2>/dev/null) | tr -d '\r' | tee -a "$targets" |
+    grep -av '^TARGET ' || true
 done
 echo "== targets ($(grep -ac '^TARGET .* yes$' "$targets") of $(grep -ac '^TARGET ' "$targets") hold; load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 grep -a '^TARGET ' "$targets" | sed 's/^TARGET //'
