@@ -1,28 +1,32 @@
-// The library on a shown QuickInputWindow with 1,000 and 10,000 files: the median time of a
-// refresh of the main list, and of a keyword change up to the finished search list, together
-// with the longest time a message posted to the GUI thread meanwhile waited for its handling.
+// The library on a shown QuickInputWindow with 1,000 and 10,000 files: a refresh of the main list,
+// measured in turn with the way the list used to be filled (each row inserted into the sorting
+// list at its top), and a keystroke in the keyword box up to the finished search list; beside each
+// the longest time a message posted to the GUI thread meanwhile waited for its handling.
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/message_pump.h"
+#include "app/library_list_view.h"
 #include "app/quick_input_window.h"
+#include "library/library_listing.h"
+#include "platform/message_pump.h"
+#include "support/bench_fixtures.h"
+#include "support/bench_report.h"
 #include "support/files.h"
-#include "support/wait.h"
 
 namespace {
 
 constexpr int kSamples = 7;
 
-double NowMs() { return support::Now() * 1000.0; }
+double NowMs() { return support::WallMicros() / 1000.0; }
 
 // A thread of its own posts a probe message to a window of the GUI thread, the next one 5 ms after
 // the last was handled; the longest wait of a probe for its handling is how long the windows did not
@@ -65,60 +69,59 @@ double EndGapWatch() {
 }
 
 struct Figures {
-  double medianMs;
-  double longestGapMs;  // the longest over all samples
+  double medianMs = 0;
+  double cpuMs = 0;         // median CPU time of the GUI thread
+  double longestGapMs = 0;  // the longest over all samples
 };
 
-Figures Measure(const std::function<void()>& setUp, const std::function<void()>& step) {
-  std::vector<double> times;
-  double longestGap = 0;
+// Samples of several operations taken in turn, so a change in the machine's load meets all alike.
+std::vector<Figures> MeasureInTurn(const std::vector<std::pair<std::function<void()>, std::function<void()>>>& steps) {
+  std::vector<std::vector<double>> times(steps.size()), cpu(steps.size());
+  std::vector<Figures> figures(steps.size());
   for (int i = 0; i < kSamples; ++i) {
-    setUp();
-    StartGapWatch();
-    const double start = NowMs();
-    step();
-    times.push_back(NowMs() - start);
-    longestGap = std::max(longestGap, EndGapWatch());
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      if (steps[s].first) steps[s].first();
+      StartGapWatch();
+      const double start = NowMs();
+      const double cpuStart = support::ThreadCpuMicros();
+      steps[s].second();
+      times[s].push_back(NowMs() - start);
+      cpu[s].push_back((support::ThreadCpuMicros() - cpuStart) / 1000.0);
+      figures[s].longestGapMs = std::max(figures[s].longestGapMs, EndGapWatch());
+    }
   }
-  std::nth_element(times.begin(), times.begin() + kSamples / 2, times.end());
-  return {times[kSamples / 2], longestGap};
-}
-
-using support::RemoveTree;
-
-// A resource folder with `count` entries spread over the three folders; titles are made of a
-// serial number and four characters out of "a", "b", "c", "中", "文".
-std::string MakeLibrary(int count) {
-  char base[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, base);
-  const std::string root = std::string(base) + "chatdock-library-bench-" + std::to_string(GetCurrentProcessId());
-  RemoveTree(root);
-  CreateDirectoryA(root.c_str(), nullptr);
-  const std::string resources = root + "\\资源";
-  CreateDirectoryA(resources.c_str(), nullptr);
-  const char* const folders[] = {"\\文本\\", "\\图片\\", "\\视频\\"};
-  const char* const extensions[] = {".txt", ".png", ".mp4"};
-  for (const char* folder : folders) CreateDirectoryA((resources + folder).c_str(), nullptr);
-  std::mt19937 random(7);
-  const char* const pieces[] = {"a", "b", "c", "中", "文"};
-  for (int i = 0; i < count; ++i) {
-    std::string title = std::to_string(i);
-    for (int n = 0; n < 4; ++n) title += pieces[random() % 5];
-    const int kind = i % 3;
-    HANDLE file = CreateFileA((resources + folders[kind] + title + extensions[kind]).c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    figures[s].medianMs = support::Median(times[s]);
+    figures[s].cpuMs = support::Median(cpu[s]);
   }
-  return root;
+  return figures;
 }
 
 HWND g_window = nullptr;
 
-int RowCount(QuickControl list) {
-  return static_cast<int>(SendMessageA(QuickInputControl(g_window, list), LVM_GETITEMCOUNT, 0, 0));
+double OwnWorkingSetMb() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
 }
 
-void SetKeyword(const char* keyword) { SetWindowTextA(QuickInputControl(g_window, QuickControl::SearchBox), keyword); }
+HWND List(QuickControl list) { return QuickInputControl(g_window, list); }
+int RowCount(QuickControl list) { return static_cast<int>(SendMessageA(List(list), LVM_GETITEMCOUNT, 0, 0)); }
+
+// The main list filled as it used to be: the same scan with its pump pass per file, then each row
+// inserted with an empty first cell at the top of the sorting list and its cells written after.
+void RefreshTheFormerWay(const std::string& resourceDir) {
+  const HWND list = List(QuickControl::MainList);
+  SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  const std::vector<LibraryEntry> entries = ListLibrary(resourceDir, PumpMessagesOnce);
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) InsertRowAtTop(list, *entry);
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void SetKeyword(const char* keyword) { SetWindowTextA(List(QuickControl::SearchBox), keyword); }
 
 // Dispatches messages until the latest search has finished.
 void WaitForSearch() {
@@ -126,6 +129,11 @@ void WaitForSearch() {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     PumpMessagesOnce();
   }
+}
+
+void PrintRow(int files, const std::string& what, const Figures& figures, int rows) {
+  std::printf("%-7d %-30s %10.1f %10.1f %24.1f %7d\n", files, what.c_str(), figures.medianMs, figures.cpuMs,
+              figures.longestGapMs, rows);
 }
 
 }  // namespace
@@ -139,37 +147,81 @@ int main() {
   g_probeWindow = CreateWindowExA(0, probeClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
   std::thread prober(ProbeLoop);
-  std::printf("%-7s %-24s %10s %22s %7s\n", "files", "operation", "median ms", "longest message wait ms", "rows");
+  std::printf("%-7s %-30s %10s %10s %24s %7s\n", "files", "operation", "median ms", "CPU ms", "longest message wait ms",
+              "rows");
+  Figures refresh, former, searchA;
   for (int count : {1000, 10000}) {
-    const std::string root = MakeLibrary(count);
+    support::TempFolder root("chatdock-library-bench");
+    const std::string resourceDir = root.path() + "\\资源";
+    if (!support::MakeFolder(resourceDir) || !support::FillLibrary(resourceDir, count)) {
+      std::printf("the library could not be made\n");
+      return 1;
+    }
     QuickInputLinks links;
-    links.appDir = root;
+    links.appDir = root.path();
+    const double before = OwnWorkingSetMb();
+    const double listedAt = [&] {
+      const std::vector<LibraryEntry> listed = ListLibrary(resourceDir);
+      return OwnWorkingSetMb();
+    }();
     HWND window = g_window = CreateQuickInputWindow(links);
+    std::printf("%-7d working set: %.1f MB before, %.1f MB with the listing alone, %.1f MB with the window filled\n",
+                count, before, listedAt, OwnWorkingSetMb());
     if (!window) {
       std::printf("the window could not be created\n");
       return 1;
     }
-    const Figures refresh = Measure([] {}, [window] { RefreshMainList(window); });
-    std::printf("%-7d %-24s %10.1f %22.1f %7d\n", count, "RefreshMainList", refresh.medianMs, refresh.longestGapMs,
-                RowCount(QuickControl::MainList));
+    const std::vector<Figures> refreshes = MeasureInTurn({
+        {nullptr, [window] { RefreshMainList(window); }},
+        {nullptr, [&resourceDir] { RefreshTheFormerWay(resourceDir); }},
+    });
+    RefreshMainList(window);
+    PrintRow(count, "RefreshMainList", refreshes[0], RowCount(QuickControl::MainList));
+    PrintRow(count, "  the former way of filling", refreshes[1], RowCount(QuickControl::MainList));
+    // Where a refresh's time goes.
+    std::vector<LibraryEntry> listed;
+    const auto pumpPass = [] {
+      PumpMessagesIfWaiting();
+      return true;
+    };
+    const HWND mainList = List(QuickControl::MainList);
+    const std::vector<Figures> parts = MeasureInTurn({
+        {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesOnce); }},
+        {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesIfWaiting); }},
+        {nullptr, [&] { listed = ListLibrary(resourceDir); }},
+        {nullptr, [&] { SendMessageA(mainList, LVM_DELETEALLITEMS, 0, 0); }},
+        {nullptr, [&] { InsertRowsAtTop(mainList, listed, pumpPass); }},
+    });
+    PrintRow(count, "  scan with a pump pass per file", parts[0], 0);
+    PrintRow(count, "  scan, pass only if a message waits", parts[1], 0);
+    PrintRow(count, "  scan alone", parts[2], 0);
+    PrintRow(count, "  emptying the list", parts[3], 0);
+    PrintRow(count, "  filling the empty list, in steps", parts[4], RowCount(QuickControl::MainList));
     for (const char* keyword : {"a", "ab", "中文", "zz"}) {
-      const Figures search = Measure(
-          [] {
-            SetKeyword("");
-            PumpMessagesOnce();
-          },
-          [keyword] {
-            SetKeyword(keyword);
-            WaitForSearch();
-          });
-      const std::string what = std::string("search '") + keyword + "'";
-      std::printf("%-7d %-24s %10.1f %22.1f %7d\n", count, what.c_str(), search.medianMs, search.longestGapMs,
-                  RowCount(QuickControl::SearchList));
+      const Figures search = MeasureInTurn({{[] {
+                                                SetKeyword("");
+                                                PumpMessagesOnce();
+                                              },
+                                              [keyword] {
+                                                SetKeyword(keyword);
+                                                WaitForSearch();
+                                              }}})[0];
+      PrintRow(count, std::string("search '") + keyword + "'", search, RowCount(QuickControl::SearchList));
+      if (count == 10000 && std::string(keyword) == "a") searchA = search;
+    }
+    if (count == 10000) {
+      refresh = refreshes[0];
+      former = refreshes[1];
     }
     DestroyWindow(window);
-    RemoveTree(root);
   }
   g_probeStop = true;
   prober.join();
+  support::ReportTarget("RefreshMainList at 10,000 files / the former way of filling", refresh.medianMs / former.medianMs,
+                        "<=", 0.35, "x");
+  support::ReportTarget("RefreshMainList at 10,000 files (or, on this machine)", refresh.medianMs, "<=", 400, " ms");
+  support::ReportTarget("RefreshMainList at 10,000 files, longest GUI stall", refresh.longestGapMs, "<=", 50, " ms");
+  support::ReportTarget("keystroke to final search list, 10,000 files ('a')", searchA.medianMs, "<=", 60, " ms");
+  support::ReportTarget("search at 10,000 files, longest GUI stall", searchA.longestGapMs, "<=", 30, " ms");
   return 0;
 }

@@ -1,140 +1,114 @@
-// The ProfileStore's operations on a database of 10,000 profiles: median microseconds per call,
-// and per contact switch as the tracking cycle runs it. Every edit is its own committed statement.
+// The ProfileStore on a database of 10,000 profiles, committing through the write-ahead log as the
+// program does and, in turn with it, in place through the rollback journal: microseconds per
+// keystroke's UpdateField (median and 99th percentile) and per known-contact switch as the tracking
+// cycle runs it. Every edit is its own synced commit in both.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/text_convert.h"
 #include "platform/database.h"
-#include "platform/hash.h"
+#include "platform/text_convert.h"
 #include "store/profile_store.h"
+#include "support/bench_fixtures.h"
+#include "support/bench_report.h"
 #include "support/files.h"
-#include "support/wait.h"
 
 namespace {
 
 const int kProfiles = 10000;
+const int kRounds = 4;
 
-double Now() { return support::Now() * 1e6; }  // microseconds
+struct Samples {
+  std::vector<double> keystroke;
+  std::vector<double> knownSwitch;
+  std::vector<double> newSwitch;
+};
 
-// Median microseconds of `samples` runs of `step(i)`.
-double MedianMicros(int samples, const std::function<void(int)>& step) {
-  std::vector<double> times;
-  times.reserve(samples);
-  for (int i = 0; i < samples; ++i) {
-    const double start = Now();
-    step(i);
-    times.push_back(Now() - start);
+double Micros(const std::function<void()>& step) {
+  const double start = support::WallMicros();
+  step();
+  return support::WallMicros() - start;
+}
+
+const std::string& ExistingKey(int i) {
+  static std::vector<std::string> keys;
+  if (keys.empty()) {
+    for (int k = 0; k < kProfiles; ++k) keys.push_back(support::BenchProfileKey(k));
   }
-  std::nth_element(times.begin(), times.begin() + samples / 2, times.end());
-  return times[samples / 2];
+  return keys[(i * 7919) % kProfiles];
 }
 
-// Keys as the capturing messengers make them, hashed before any timing starts.
-std::vector<std::string> MakeKeys(int count) {
-  std::vector<std::string> keys;
-  keys.reserve(count);
-  for (int i = 0; i < count; ++i) keys.push_back(Md5Hex("contact " + std::to_string(i)));
-  return keys;
-}
-
-std::string LogOf(int i) {
-  // A dated log of a few KB, as the profile panel writes it.
-  std::string log;
-  for (int day = 1; log.size() < 3000; ++day) {
-    log += "2024-05-" + std::to_string(day % 28 + 1) + " 1" + std::to_string(i % 10) +
-           ":30:00\r\n客户询问发货时间和退换货规则，已答复：当天下午四点前付款当天发顺丰，七天无理由退换。\r\n";
+// One round on the store as it is open now: keystrokes into the remark of one contact, known
+// contacts switched to, and new contacts.
+void MeasureRound(int round, Samples* samples) {
+  const std::string typist = ExistingKey(round);
+  std::string remark = "老客户，";
+  for (int i = 0; i < 300; ++i) {
+    remark += i % 2 ? "砍" : "a";
+    samples->keystroke.push_back(Micros([&] { UpdateField(typist, ProfileField::kRemark, remark); }));
   }
-  return log;
+  for (int i = 0; i < 60; ++i) {
+    const std::string& key = ExistingKey(round * 100 + i + 17);
+    // As the tracker switches to a known contact: the refused insert, its lookup, four reads.
+    samples->knownSwitch.push_back(Micros([&] {
+      InsertKey(key);
+      for (ProfileField field : kProfileFields) ReadField(key, field);
+    }));
+  }
+  static int next = kProfiles;
+  for (int i = 0; i < 30; ++i) {
+    const std::string key = support::BenchProfileKey(next++);
+    // A new contact: its empty row, nothing else written.
+    samples->newSwitch.push_back(Micros([&] { InsertKey(key); }));
+  }
 }
 
-bool Update(const std::string& key, ProfileField field, const std::string& value) {
-  return UpdateField(key, field, value);
+void PrintLine(const char* what, const std::vector<double>& logged, const std::vector<double>& inPlace) {
+  std::printf("  %-44s %9.0f %9.0f %11.0f %11.0f\n", what, support::Median(logged), support::Percentile(logged, 0.99),
+              support::Median(inPlace), support::Percentile(inPlace, 0.99));
 }
-
-void RemoveTree(const std::wstring& path) { support::RemoveTree(WideToGbk(path)); }
 
 }  // namespace
 
 int main() {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring top = std::wstring(temp) + GbkToWide("画像基准 ") + std::to_wstring(GetCurrentProcessId());
-  RemoveTree(top);
-  CreateDirectoryW(top.c_str(), nullptr);
-  CreateDirectoryW((top + GbkToWide("\\资源")).c_str(), nullptr);
-  const std::string path = WideToGbk(top) + "\\资源\\用户画像.mdb";
-  if (!CreateProfileDatabase(path) || !OpenStore(path)) {
-    std::fprintf(stderr, "cannot create the database\n");
-    return 1;
+  support::TempFolder top("chatdock-store-bench");
+  const std::string logged = top.path() + "\\日志\\用户画像.mdb";
+  const std::string inPlace = top.path() + "\\原地\\用户画像.mdb";
+  for (const std::string* path : {&logged, &inPlace}) {
+    support::MakeFolder(path->substr(0, path->find_last_of('\\')));
+    const double start = support::WallMicros();
+    if (!CreateProfileDatabase(*path) || !OpenStore(*path) || !support::FillOpenStore(0, kProfiles)) {
+      std::fprintf(stderr, "cannot create the database\n");
+      return 1;
+    }
+    CloseStore();
+    std::printf("database of %d profiles filled in %.1f s\n", kProfiles, (support::WallMicros() - start) / 1e6);
   }
-
-  // Filling runs in one transaction: 50,000 separately committed statements would take minutes
-  // and measure nothing the program does.
-  const std::vector<std::string> keys = MakeKeys(kProfiles + 1000);
-  auto KeyOf = [&](int i) -> const std::string& { return keys[i]; };
-  const double fillStart = Now();
-  DbExecute("begin");
-  for (int i = 0; i < kProfiles; ++i) {
-    const std::string key = KeyOf(i);
-    InsertKey(key);
-    Update(key, ProfileField::kRemark, "老客户，喜欢砍价，第" + std::to_string(i) + "号");
-    Update(key, ProfileField::kName, "张三" + std::to_string(i));
-    Update(key, ProfileField::kMobile, "138" + std::to_string(10000000 + i));
-    Update(key, ProfileField::kLog, LogOf(i));
+  Samples withLog, withJournal;
+  for (int round = 0; round < kRounds; ++round) {
+    OpenStore(logged, StoreCommits::kLogged);
+    MeasureRound(round, &withLog);
+    CloseStore();
+    OpenStore(inPlace, StoreCommits::kInPlace);
+    MeasureRound(round, &withJournal);
+    CloseStore();
   }
-  DbExecute("commit");
-  const double fillSeconds = (Now() - fillStart) / 1e6;
-  const std::string rows = DbQueryFirstRowField("select count(*) as n from 用户画像", "n").value;
-
-  int next = kProfiles;
-  auto existing = [&](int i) -> const std::string& { return KeyOf((i * 7919) % kProfiles); };
-
-  const double insertNew = MedianMicros(200, [&](int) { InsertKey(KeyOf(next++)); });
-  const double insertKnown =
-      MedianMicros(1000, [&](int i) { InsertKey(existing(i)); });
-  const double readRemark =
-      MedianMicros(1000, [&](int i) { ReadField(existing(i), ProfileField::kRemark); });
-  const double readLog =
-      MedianMicros(1000, [&](int i) { ReadField(existing(i), ProfileField::kLog); });
-  const double updateRemark =
-      MedianMicros(200, [&](int i) { Update(existing(i), ProfileField::kRemark, "老客户，喜欢砍价" + std::to_string(i)); });
-  const std::string longLog = LogOf(1) + "2024-06-01 09:00:00\r\n追加一条记录\r\n";
-  const double updateLog = MedianMicros(200, [&](int i) { Update(existing(i), ProfileField::kLog, longLog); });
-
-  // A known contact: the insert is rejected, then each field is read, shown and stored back.
-  const double switchKnown = MedianMicros(100, [&](int i) {
-    const std::string key = existing(i + 5000);
-    InsertKey(key);
-    for (ProfileField field : kProfileFields) Update(key, field, ReadField(key, field));
-  });
-  // A new contact: the insert succeeds and the four emptied boxes are stored.
-  const double switchNew = MedianMicros(100, [&](int) {
-    const std::string key = KeyOf(next++);
-    InsertKey(key);
-    for (ProfileField field : kProfileFields) Update(key, field, "");
-  });
-  CloseStore();
-
-  WIN32_FILE_ATTRIBUTE_DATA attributes = {};
-  GetFileAttributesExW(GbkToWide(path).c_str(), GetFileExInfoStandard, &attributes);
-  std::printf("profile store over SQLite: %s rows, file %.1f MB, filled in %.1f s\n", rows.c_str(),
-              attributes.nFileSizeLow / 1048576.0, fillSeconds);
-  std::printf("median microseconds per call\n");
-  std::printf("  InsertKey, new key             %10.1f\n", insertNew);
-  std::printf("  InsertKey, existing (rejected) %10.1f\n", insertKnown);
-  std::printf("  ReadField, remark              %10.1f\n", readRemark);
-  std::printf("  ReadField, log of %u bytes   %10.1f\n", static_cast<unsigned>(LogOf(0).size()), readLog);
-  std::printf("  UpdateField, remark            %10.1f\n", updateRemark);
-  std::printf("  UpdateField, log of %u bytes %10.1f\n", static_cast<unsigned>(longLog.size()), updateLog);
-  std::printf("median microseconds per contact switch\n");
-  std::printf("  known contact (INSERT + 4 SELECT + 4 UPDATE) %10.1f\n", switchKnown);
-  std::printf("  new contact (INSERT + 4 UPDATE)              %10.1f\n", switchNew);
-
-  RemoveTree(top);
+  const bool oneFile = !support::FileExists(logged + "-wal") && !support::FileExists(logged + "-shm");
+  std::printf("microseconds per call, %d rounds measured in turn     write-ahead log      rollback journal\n", kRounds);
+  std::printf("  %-44s %9s %9s %11s %11s\n", "", "median", "p99", "median", "p99");
+  PrintLine("UpdateField, one keystroke in the remark", withLog.keystroke, withJournal.keystroke);
+  PrintLine("known contact (INSERT + 5 SELECT)", withLog.knownSwitch, withJournal.knownSwitch);
+  PrintLine("new contact (INSERT)", withLog.newSwitch, withJournal.newSwitch);
+  std::printf("after CloseStore the logged database is one file again: %s\n", oneFile ? "yes" : "no");
+  std::printf("UpdateField through the log costs %.2fx the rollback journal's (medians, measured in turn)\n",
+              support::Median(withLog.keystroke) / support::Median(withJournal.keystroke));
+  support::ReportTarget("UpdateField per keystroke, median", support::Median(withLog.keystroke) / 1000, "<=", 0.5,
+                        " ms");
+  support::ReportTarget("UpdateField per keystroke, 99th percentile", support::Percentile(withLog.keystroke, 0.99) / 1000,
+                        "<=", 3, " ms");
+  support::ReportTarget("known-contact switch, median", support::Median(withLog.knownSwitch) / 1000, "<=", 3, " ms");
   return 0;
 }

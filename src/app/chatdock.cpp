@@ -7,6 +7,7 @@
 #include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/hash.h"
 #include "platform/program.h"
 #include "platform/windows_query.h"
 #include "store/profile_store.h"
@@ -19,6 +20,7 @@ constexpr int kBackupsKept = 20;
 
 // Edits still waiting for the database get a last chance; what the database would not take is
 // written down for the user, who is told so once.
+// The log of the store is folded back into the database, so it is one file again between runs.
 void EndProgram() {
   const std::string record = ResourceDir() + "\\未保存的修改.txt";
   const int recorded = FinishPendingEdits(kLastRetryMs, record);
@@ -27,6 +29,8 @@ void EndProgram() {
   } else if (recorded < 0) {
     ShowMessage("有 " + std::to_string(-recorded) + " 项修改未能存入数据库，也未能记在 " + record + " 中。");
   }
+  CloseStore();
+  ReleaseHashService();
   EndProgramNow(0);
 }
 
@@ -45,7 +49,8 @@ StartPlaces StartingPlaces() {
 // The creation handler of the ProfileWindow: the store, then the QuickInputWindow, non-modal and
 // without owner. A store that cannot be opened has shown its message by then; start-up goes on.
 void OnProfileWindowCreated(HWND profileWindow) {
-  if (OpenStore(ResourceDir() + "\\用户画像.mdb")) {
+  // Open all day, with a commit on every keystroke: commits go through a write-ahead log.
+  if (OpenStore(ResourceDir() + "\\用户画像.mdb", StoreCommits::kLogged)) {
     BackUpProfiles();
     RepeatOnThisThread(kBackupPeriodMs, BackUpProfiles);
   }

@@ -10,6 +10,9 @@ struct ColumnLayout {
   int format;
 };
 
+// Rows added between two steps of a long filling: a few milliseconds' work.
+constexpr std::size_t kRowsPerStep = 200;
+
 const ColumnLayout kColumns[] = {
     {"序号", 40, LVCFMT_LEFT},
     {"标题", 100, LVCFMT_CENTER},
@@ -61,12 +64,42 @@ void InsertRowAtTop(HWND list, const LibraryEntry& entry) {
   SetCellText(list, at, kColumnPath, entry.path);
 }
 
-void InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries) {
+bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries, const std::function<bool()>& betweenSteps) {
+  if (entries.empty()) return true;
+  // A sorting list compares each new row with the rows it holds. The rows come in their final
+  // order: the list takes them as they come, with its sorting held off and room made for all.
+  const LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
+  const bool sorting = (style & LVS_SORTASCENDING) != 0;
+  if (sorting) SetWindowLongPtrA(list, GWL_STYLE, style & ~static_cast<LONG_PTR>(LVS_SORTASCENDING));
+  const LRESULT held = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(held) + entries.size(), LVSICF_NOINVALIDATEALL);
+  int at = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const LibraryEntry& entry = entries[i];
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = at;
+    item.pszText = const_cast<char*>(entry.serial.c_str());
+    const LRESULT index = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    if (index >= 0) {
+      SetCellText(list, static_cast<int>(index), kColumnTitle, entry.title);
+      SetCellText(list, static_cast<int>(index), kColumnKind, entry.kind);
+      SetCellText(list, static_cast<int>(index), kColumnPath, entry.path);
+      at = static_cast<int>(index) + 1;
+    }
+    if (betweenSteps && (i + 1) % kRowsPerStep == 0 && i + 1 < entries.size() && !betweenSteps()) return false;
+  }
+  if (sorting) SetWindowLongPtrA(list, GWL_STYLE, style);
+  return true;
+}
+
+bool InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries, const std::function<bool()>& betweenSteps) {
   // A shown list view repaints and scrolls on every insertion; painting once at the end is far quicker.
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) InsertRowAtTop(list, *entry);
+  if (!AddRowsAtTop(list, entries, betweenSteps)) return false;
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
+  return true;
 }
 
 std::string ListCellText(HWND list, int row, int column) {

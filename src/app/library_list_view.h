@@ -3,6 +3,7 @@
 // list views with the four library columns, rows kept in ascending order of column 0 by the control.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,16 @@ HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int he
 // cells, which does not move it.
 void InsertRowAtTop(HWND list, const LibraryEntry& entry);
 
-// Adds rows for `entries` (top down) to the top of the list, in one go: the list repaints once.
-void InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries);
+// Adds rows for `entries` (top down) to the top of the list, in the order given (the list does not
+// sort them); painting is left as the caller set it. `betweenSteps`, when given, runs after every
+// few hundred rows (a pump pass, so the windows keep answering); its false stops the filling at
+// once without touching the list again (it may be gone), and the result is then false.
+bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries,
+                  const std::function<bool()>& betweenSteps = nullptr);
+
+// The same with painting held until the end: the list repaints once.
+bool InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries,
+                     const std::function<bool()>& betweenSteps = nullptr);
 
 // The text of one cell; empty for a row or column that does not exist. Works from any thread
 // (the list executes the read on its own thread).

@@ -130,11 +130,16 @@ void OnTrackingTimer(ProfileWindowState& state) {
   // must not switch it away, wherever the pointer rests meanwhile.
   const bool keepContact = GetForegroundWindow() == state.window && !state.KeyOnShow().empty();
   const DockPlacement placement = TrackChat(state.tracking, state, keepContact);
+  // Moving a window, even to where it is, makes the system do a move's work: only a change is made.
+  const bool topmost = (GetWindowLongA(state.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  RECT now;
   if (!placement.dock) {
-    SetWindowPos(state.window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (topmost) SetWindowPos(state.window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else {
     const DockPoint place = PlaceProfileWindow(placement.scene, ProfileWindowSize());
-    SetWindowPos(state.window, HWND_TOPMOST, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!topmost || !GetWindowRect(state.window, &now) || now.left != place.left || now.top != place.top) {
+      SetWindowPos(state.window, HWND_TOPMOST, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
   state.ticking = false;
 }
@@ -250,7 +255,12 @@ void ProfileWindowState::ShowField(ProfileField field, const std::string& text) 
   if (field == ProfileField::kRemark || field == ProfileField::kName) ShowCaption(*this);
 }
 
-void ProfileWindowState::ShowScreenshot(const std::string& picture) { ShowFacePicture(*this, picture); }
+void ProfileWindowState::ShowScreenshot(const std::string& picture) {
+  // A resting chat gives the same picture tick after tick; making a bitmap of it again changes nothing.
+  if (picture == shownPicture) return;
+  ShowFacePicture(*this, picture);
+  shownPicture = picture;
+}
 
 DockSize ProfileWindowSize() { return DockSize{kOuterWidth, kOuterHeight}; }
 

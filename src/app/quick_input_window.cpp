@@ -72,11 +72,17 @@ void Refresh(QuickInputState& state) {
     state.refreshAgain = false;
     HWND mainList = state.Control(QuickControl::MainList);
     SendMessageA(mainList, LVM_DELETEALLITEMS, 0, 0);
-    auto entries = std::make_shared<std::vector<LibraryEntry>>(ListLibrary(ResourceDirOf(state.links.appDir), PumpMessagesOnce));
+    // A pump pass now and then keeps the windows answering while a large library is filled in; a
+    // handler inside it may close the window.
+    const auto stillOpen = [window] {
+      PumpMessagesIfWaiting();
+      return IsWindow(window) != FALSE;
+    };
+    auto entries = std::make_shared<std::vector<LibraryEntry>>(ListLibrary(ResourceDirOf(state.links.appDir), PumpMessagesIfWaiting));
     // A handler inside the scan's message pump may have closed the window.
     if (!IsWindow(window)) return;
     state.entries = entries;
-    InsertRowsAtTop(mainList, *entries);
+    if (!InsertRowsAtTop(mainList, *entries, stillOpen)) return;
   } while (state.refreshAgain);
   state.filling = false;
 }
@@ -175,7 +181,8 @@ LRESULT OnSearchBatch(QuickInputState& state, unsigned generation, const SearchB
   if (!batch.matches->empty()) {
     HoldSearchListPainting(state);
     // Each match goes to the top: the list shows them in the reverse order of the main list.
-    for (const LibraryEntry& match : *batch.matches) InsertRowAtTop(state.Control(QuickControl::SearchList), match);
+    AddRowsAtTop(state.Control(QuickControl::SearchList),
+                 std::vector<LibraryEntry>(batch.matches->rbegin(), batch.matches->rend()));
   }
   if (batch.last) {
     ReleaseSearchListPainting(state);
@@ -212,13 +219,16 @@ void OnCommand(QuickInputState& state, int id, int code) {
   }
 }
 
-void OnNotify(QuickInputState& state, const NMHDR& header) {
+LRESULT OnNotify(QuickInputState& state, const NMHDR& header) {
+  // Emptying a list tells nobody about each of its rows: nothing here keeps data per row.
+  if (header.code == LVN_DELETEALLITEMS) return TRUE;
   if (header.hwndFrom == state.Control(QuickControl::MainList)) {
     if (header.code == NM_RCLICK) ShowEntryMenu(state);
     if (header.code == NM_DBLCLK) OnMainListDoubleClick(state);
   } else if (header.hwndFrom == state.Control(QuickControl::SearchList)) {
     if (header.code == NM_DBLCLK) OnSearchListDoubleClick(state);
   }
+  return 0;
 }
 
 bool IsLabel(const QuickInputState& state, HWND control) {
@@ -239,8 +249,7 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       OnCommand(*state, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_NOTIFY:
-      OnNotify(*state, *reinterpret_cast<const NMHDR*>(lParam));
-      return 0;
+      return OnNotify(*state, *reinterpret_cast<const NMHDR*>(lParam));
     case WM_TIMER:
       if (wParam == kFollowTimer) FollowProfileWindow(*state);
       if (wParam == kSearchPaintTimer) ReleaseSearchListPainting(*state);

@@ -14,9 +14,8 @@ int ComparePathBytes(const std::string& left, const std::string& right) {
   return left.size() < right.size() ? -1 : 1;
 }
 
-std::vector<std::string> SortPathList(const std::vector<std::string>& paths) {
-  std::vector<std::string> sorted = paths;
-  std::stable_sort(sorted.begin(), sorted.end(),
+std::vector<std::string> SortPathList(std::vector<std::string> paths) {
+  std::stable_sort(paths.begin(), paths.end(),
                    [](const std::string& left, const std::string& right) { return ComparePathBytes(left, right) < 0; });
-  return sorted;
+  return paths;
 }

@@ -8,4 +8,4 @@
 int ComparePathBytes(const std::string& left, const std::string& right);
 
 // The paths in ascending byte order (equal paths keep their order).
-std::vector<std::string> SortPathList(const std::vector<std::string>& paths);
+std::vector<std::string> SortPathList(std::vector<std::string> paths);

@@ -57,6 +57,8 @@ void DbClose() {
   g_engine = Engine::kNone;
 }
 
+bool DbUseWriteAheadLog() { return g_engine == Engine::kSqlite && sqlite_engine::UseWriteAheadLog(); }
+
 bool DbIsOpen() { return g_engine != Engine::kNone; }
 
 bool DbExecute(const std::string& statement) {

@@ -13,7 +13,15 @@
 // is read through ADO and the Jet 4.0 OLE DB provider, which needs COM on the calling thread.
 // Any other file counts as one that cannot be opened.
 bool DbOpen(const std::string& path);
+// Closing an SQLite database that runs with a write-ahead log folds the log back into the file
+// first, so the database is one file again.
 void DbClose();
+
+// Makes the open SQLite database commit through a write-ahead log, synced in full at each commit:
+// every commit is still on disk when its statement returns, at about a quarter of the cost of the
+// rollback journal, but the log and its index lie beside the database while it is open. False
+// (the rollback journal stays) for a Jet database or when the log cannot be used there.
+bool DbUseWriteAheadLog();
 bool DbIsOpen();
 
 // Runs one statement; true when it ran without error.

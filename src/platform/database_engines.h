@@ -10,6 +10,7 @@
 namespace sqlite_engine {
 bool Open(const std::string& path);
 void Close();
+bool UseWriteAheadLog();
 bool IsOpen();
 bool Execute(const std::string& statement);
 DbFieldResult QueryFirstRowField(const std::string& query, const std::string& field);

@@ -110,7 +110,34 @@ bool sqlite_engine::Open(const std::string& path) {
   return true;
 }
 
-void sqlite_engine::Close() { g_database.reset(); }
+namespace {
+
+// The journal mode now in force ("delete", "wal", ...), as the pragma answers it; empty on failure.
+std::string JournalMode(const char* pragma) {
+  std::string mode;
+  const auto keepAnswer = [](void* out, int columns, char** values, char**) {
+    if (columns > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
+    return 0;
+  };
+  if (sqlite3_exec(g_database.get(), pragma, keepAnswer, &mode, nullptr) != SQLITE_OK) return std::string();
+  return mode;
+}
+
+}  // namespace
+
+bool sqlite_engine::UseWriteAheadLog() {
+  if (!g_database) return false;
+  // Full syncs: a commit reaches the disk before its statement returns, power loss included.
+  return JournalMode("pragma journal_mode=wal") == "wal" &&
+         sqlite3_exec(g_database.get(), "pragma synchronous=full", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void sqlite_engine::Close() {
+  // Back to the rollback journal: the log is checkpointed into the database and deleted with its
+  // index. Another process still reading keeps them until it closes; the last one out removes them.
+  if (g_database && JournalMode("pragma journal_mode") == "wal") JournalMode("pragma journal_mode=delete");
+  g_database.reset();
+}
 
 bool sqlite_engine::IsOpen() { return g_database != nullptr; }
 

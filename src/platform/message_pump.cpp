@@ -19,3 +19,9 @@ void PumpMessagesFor(unsigned milliseconds) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
   }
 }
+
+void PumpMessagesIfWaiting() {
+  // HIWORD: the kinds of messages in the queue now, sent ones from other threads included (LOWORD
+  // holds only those added since the last look, which another look may already have taken).
+  if (HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0) PumpMessagesOnce();
+}

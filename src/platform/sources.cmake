@@ -22,6 +22,7 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/message_pump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replacing_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_convert.cpp

@@ -1,7 +1,6 @@
 #include "platform/windows_query.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include "common/gbk_text.h"
 #include "platform/scoped.h"
@@ -14,27 +13,10 @@ HWND WindowUnderCursor() {
 
 HWND RootWindowOf(HWND window) { return window && IsWindow(window) ? GetAncestor(window, GA_ROOT) : nullptr; }
 
-std::string ProcessExeName(HWND window) {
+unsigned long WindowProcessId(HWND window) {
   DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  if (processId == 0) return std::string();
-  ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return std::string();
-  PROCESSENTRY32 entry;
-  ZeroMemory(&entry, sizeof entry);
-  static_assert(sizeof(PROCESSENTRY32) == 296, "the ANSI process entry of a 32-bit build");
-  entry.dwSize = sizeof entry;
-  // Process32Next on a fresh snapshot starts at its first entry.
-  while (Process32Next(snapshot.get(), &entry)) {
-    if (entry.th32ProcessID == processId) {
-      entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
-      const std::string path = entry.szExeFile;
-      const std::size_t slash = path.find_last_of("\\/");
-      return slash == std::string::npos ? path : path.substr(slash + 1);
-    }
-    entry.dwSize = sizeof entry;
-  }
-  return std::string();
+  if (window) GetWindowThreadProcessId(window, &processId);
+  return processId;
 }
 
 std::string WindowClassName(HWND window) {

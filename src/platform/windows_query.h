@@ -22,8 +22,15 @@ WindowHandle WindowUnderCursor();
 WindowHandle RootWindowOf(WindowHandle window);
 
 // File name (no directory) of the executable of the process owning the window, from a process
-// snapshot; empty when the window is null or no process matches.
+// snapshot; empty when the window is null or no process matches. The name is remembered per
+// process (id and creation time), so only a process not seen before costs a snapshot.
 std::string ProcessExeName(WindowHandle window);
+
+// The id of the process that owns the window; 0 for a null or closed window.
+unsigned long WindowProcessId(WindowHandle window);
+
+// How many process snapshots ProcessExeName has taken in this process so far.
+unsigned ProcessSnapshotsTaken();
 
 // At most 49 characters, as a 50-byte buffer holds them; empty for a null or closed window.
 std::string WindowClassName(WindowHandle window);

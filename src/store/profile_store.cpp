@@ -85,13 +85,14 @@ const char* FieldName(ProfileField field) {
   return "";
 }
 
-bool OpenStore(const std::string& databasePath) {
+bool OpenStore(const std::string& databasePath, StoreCommits commits) {
   g_pending.Clear();
   bool opened = DbOpen(databasePath);
   if (opened && !HoldsProfileTable()) {
     DbClose();
     opened = false;
   }
+  if (opened && commits == StoreCommits::kLogged) DbUseWriteAheadLog();
   // The store is already closed while the box is up, so the timer ticks that run inside its
   // message loop fail as for any unusable store.
   if (!opened) ShowMessage("连接数据库失败！");

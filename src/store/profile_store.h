@@ -15,10 +15,18 @@ inline constexpr ProfileField kProfileFields[] = {ProfileField::kRemark, Profile
 // The column of a field: "备注", "姓名", "手机" or "记录".
 const char* FieldName(ProfileField field);
 
+// How the store's commits reach the disk. Either way every edit is on disk when its call returns.
+enum class StoreCommits {
+  kInPlace,    // rollback journal: the database is one file at every moment
+  kLogged,     // write-ahead log, for a store kept open all day: a fraction of the cost per edit;
+               // the log lies beside the database while it is open, and CloseStore folds it back
+};
+
 // Opens the database at `databasePath` (code page 936) and checks that it holds the profile
 // table with its key and four fields, the key unique. On failure shows "连接数据库失败！" once
-// and returns false; the store then stays unusable.
-bool OpenStore(const std::string& databasePath);
+// and returns false; the store then stays unusable. A database that cannot keep a log commits in
+// place.
+bool OpenStore(const std::string& databasePath, StoreCommits commits = StoreCommits::kInPlace);
 
 // Adds the row of a new contact. A row that could not be added for another reason than being
 // there already is added later, before any edit of that contact (see the pending edits below).
@@ -73,8 +81,8 @@ void SetProfileWriteObserver(ProfileWriteObserver observer);
 // The number of stored profiles; false when it cannot be read.
 bool CountProfiles(std::size_t* count);
 
-// Drops the connection and forgets pending edits (tests and tools; the program keeps its store
-// open until it ends).
+// Drops the connection, the database one file again, and forgets pending edits (the program at
+// its end, after FinishPendingEdits; tests and tools).
 void CloseStore();
 
 // Copies the store (SQLite only) into `backupFolder` as "用户画像-YYYYMMDD-HHMM.db" for the moment

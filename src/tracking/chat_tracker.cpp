@@ -78,6 +78,20 @@ DockRect CaptureStrip(WindowHandle chat, const Messenger* messenger) {
                   origin.y + region.y + region.height};
 }
 
+// The executable of the window under the pointer; the last tick's answer while the window and its
+// process are the same.
+std::string ExeUnderCursor(ChatTracking& tracking, WindowHandle underCursor) {
+  const unsigned long processId = WindowProcessId(underCursor);
+  const bool same = processId != 0 && underCursor == tracking.lastUnderCursor &&
+                    processId == tracking.lastProcessId && !tracking.lastExeName.empty();
+  if (!same) {
+    tracking.lastUnderCursor = underCursor;
+    tracking.lastProcessId = processId;
+    tracking.lastExeName = processId == 0 ? std::string() : ProcessExeName(underCursor);
+  }
+  return tracking.lastExeName;
+}
+
 DockPlacement Dock(ChatTracking& tracking) {
   DockPlacement placement;
   if (!IsMessengerName(tracking.messenger)) return placement;
@@ -95,7 +109,7 @@ DockPlacement Dock(ChatTracking& tracking) {
 DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepContact) {
   if (keepContact) return Dock(tracking);
   const WindowHandle underCursor = RootWindowOf(WindowUnderCursor());
-  const Messenger* messenger = MessengerOfExe(ProcessExeName(underCursor));
+  const Messenger* messenger = MessengerOfExe(ExeUnderCursor(tracking, underCursor));
   if (messenger) {
     tracking.messenger = messenger->name;
     switch (messenger->rule) {

@@ -31,6 +31,11 @@ struct ChatTracking {
   std::string messenger;              // "", "QQ", "微信", "阿里旺旺" or "钉钉"; never cleared
   WindowBox lastBox;                  // of chatWindow, at the last docking
   DockScene scene;                    // what the last docking looked at
+  // The window under the pointer at the last tick, its process and that process's executable:
+  // while they stay the same the executable is not looked up again.
+  WindowHandle lastUnderCursor = nullptr;
+  unsigned long lastProcessId = 0;
+  std::string lastExeName;
 };
 
 // What the ProfileWindow docks to after a tick.

@@ -13,30 +13,14 @@
 #include "app/profile_window.h"
 #include "support/desktop.h"
 #include "support/files.h"
+#include "support/program_folder.h"
 #include "support/wait.h"
 
 namespace e2e {
 
 using namespace support;
 
-// A program folder: a copy of ChatDock.exe and its resource folders 资源\文本, 资源\图片,
-// 资源\视频 and, unless asked not to, a fresh profile database 资源\用户画像.mdb.
-class ProgramFolder {
- public:
-  explicit ProgramFolder(bool withDatabase = true);
-  bool ok() const { return ok_; }
-  const std::string& path() const { return folder_.path(); }
-  std::string exePath() const { return path() + "\\ChatDock.exe"; }
-  std::string resourceDir() const { return path() + "\\资源"; }
-  std::string databasePath() const { return resourceDir() + "\\用户画像.mdb"; }
-  std::string textDir() const { return resourceDir() + "\\文本"; }
-  std::string pictureDir() const { return resourceDir() + "\\图片"; }
-  std::string videoDir() const { return resourceDir() + "\\视频"; }
-
- private:
-  TempFolder folder_{"chatdock-e2e"};
-  bool ok_ = false;
-};
+using support::ProgramFolder;
 
 // ChatDock.exe run in a program folder of its own. The process is killed before the folder
 // is removed, whatever the test did.
