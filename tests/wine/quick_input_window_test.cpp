@@ -469,11 +469,15 @@ TEST_F(SearchTest, FindsTheKeywordInTitlesOnCharacterBoundariesInReverseListOrde
     std::vector<std::string> titles;
   };
   const Case cases[] = {
-      {"ab", 0, {"ab", "xaby", "abc"}},
+      // A keyword of letters ignores letter case and also finds pinyin initials.
+      {"ab", 0, {"ab", "ABc", "xaby", "abc"}},
       {"ab", 1, {"abc"}},
-      {"ab", 2, {"xaby"}},
+      {"ab", 2, {"ABc", "xaby"}},
       {"ab", 3, {"ab"}},
-      {"AB", 0, {"ABc"}},
+      {"AB", 0, {"ab", "ABc", "xaby", "abc"}},
+      {"nh", 0, {"回复你好", "你好世界"}},
+      {"ZW", 2, {}},
+      {"zw", 0, {"中文"}},
       {"好", 0, {"回复你好", "你好世界"}},
       {"文", 0, {"中文"}},
       {"形", 0, {}},  // D0 CE: only across the two characters of 中文 (D6 D0 CE C4)
@@ -494,7 +498,7 @@ TEST_F(SearchTest, FindsTheKeywordInTitlesOnCharacterBoundariesInReverseListOrde
 
 TEST_F(SearchTest, EmptiedKeywordEmptiesTheListForGood) {
   Search("ab");
-  ASSERT_EQ(SearchRows().size(), 3u);
+  ASSERT_EQ(SearchRows().size(), 4u);
   SetWindowTextA(C(QuickControl::SearchBox), "a");
   SetWindowTextA(C(QuickControl::SearchBox), "");
   EXPECT_TRUE(SearchRows().empty());
@@ -513,7 +517,7 @@ TEST_F(SearchTest, ChangingTheFilterAloneLeavesTheListAsItIs) {
   EXPECT_EQ(SearchRows(), before);
   // The next keyword change uses it.
   Search("a");
-  EXPECT_EQ(Titles(SearchRows()), (std::vector<std::string>{"xaby"}));
+  EXPECT_EQ(Titles(SearchRows()), (std::vector<std::string>{"ABc", "xaby"}));
 }
 
 TEST_F(SearchTest, RefreshLeavesTheSearchListAlone) {
