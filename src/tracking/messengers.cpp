@@ -25,3 +25,9 @@ bool IsMessengerName(const std::string& name) {
   }
   return false;
 }
+
+bool IsMessengerWindow(const std::string& exeName, const std::string& className) {
+  const Messenger* messenger = MessengerOfExe(exeName);
+  if (!messenger) return false;
+  return messenger->rule != ChatWindowRule::kUnderCursorOfClass || className == messenger->className;
+}
