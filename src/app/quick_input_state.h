@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/quick_input_window.h"
+#include "app/reply_keys_state.h"
 #include "common/library_entry.h"
 #include "library/library_search.h"
 #include "platform/scoped.h"
@@ -29,9 +30,15 @@ struct QuickInputState {
   LibrarySearch search;
   // While a search adds rows, the search list paints only now and then and at the end.
   bool searchPaintHeld = false;
+  ReplyKeysState replyKeys;
 
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
+  ReplyValues ReplyValuesNow() const { return links.replyValues ? links.replyValues() : ReplyValues(); }
 };
 
 // Builds every control and the pop-up menu; false when one could not be made.
 bool BuildQuickInputControls(QuickInputState& state);
+
+// A double-click on the main list or on the search list (Enter in the keyword box does the same).
+void OnMainListDoubleClick(QuickInputState& state);
+void OnSearchListDoubleClick(QuickInputState& state);

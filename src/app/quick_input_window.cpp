@@ -6,6 +6,7 @@
 
 #include "app/library_list_view.h"
 #include "app/quick_input_state.h"
+#include "app/quick_input_window_keys.h"
 #include "delivery/chat_delivery.h"
 #include "delivery/media_import.h"
 #include "library/entry_files.h"
@@ -123,6 +124,8 @@ void PasteIfFollowing(const QuickInputState& state, bool delivered) {
                 IsControlTicked(state, QuickControl::DirectSend));
 }
 
+}  // namespace
+
 // The main list: title box, delivery of the row that bears the selected row's serial number,
 // paste, then the content box from the selected row's file.
 void OnMainListDoubleClick(QuickInputState& state) {
@@ -130,7 +133,7 @@ void OnMainListDoubleClick(QuickInputState& state) {
   SetText(state, QuickControl::TitleBox, ListCellText(mainList, SelectedRow(mainList), kColumnTitle));
   const auto entries = state.entries;
   const LibraryEntry* entry = FindEntryBySerial(*entries, ListCellText(mainList, SelectedRow(mainList), kColumnSerial));
-  PasteIfFollowing(state, entry && DeliverToClipboard(*entry));
+  PasteIfFollowing(state, entry && DeliverToClipboard(*entry, state.ReplyValuesNow()));
   if (!IsWindow(mainList)) return;
   SetText(state, QuickControl::ContentBox, ReadLibraryText(ListCellText(mainList, SelectedRow(mainList), kColumnPath)));
 }
@@ -141,8 +144,10 @@ void OnSearchListDoubleClick(QuickInputState& state) {
   const LibraryEntry row = RowEntry(state.Control(QuickControl::SearchList), SelectedRow(state.Control(QuickControl::SearchList)));
   SetText(state, QuickControl::TitleBox, row.title);
   SetText(state, QuickControl::ContentBox, ReadLibraryText(row.path));
-  PasteIfFollowing(state, KindOfPath(row.path) == PathKind::kFile && DeliverToClipboard(row));
+  PasteIfFollowing(state, KindOfPath(row.path) == PathKind::kFile && DeliverToClipboard(row, state.ReplyValuesNow()));
 }
+
+namespace {
 
 void OnAddMediaClicked(QuickInputState& state) {
   const HWND window = state.window;
@@ -256,6 +261,7 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
   QuickInputState* state = StateOf(window);
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
+  if (OnReplyKeysMessage(*state, message, wParam)) return 0;
   switch (message) {
     case WM_COMMAND:
       OnCommand(*state, LOWORD(wParam), HIWORD(wParam));
@@ -276,6 +282,7 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       state->search.Cancel();  // a running worker stops and adds nothing more
       KillTimer(window, kFollowTimer);
       KillTimer(window, kSearchPaintTimer);
+      StopReplyKeys(*state);
       if (state->links.onDestroyed) state->links.onDestroyed();
       return 0;
     case WM_NCDESTROY: {
@@ -317,6 +324,7 @@ HWND CreateQuickInputWindow(const QuickInputLinks& links) {
   Refresh(*state);
   if (!IsWindow(window)) return nullptr;
   SetFollowing(*state);
+  StartReplyKeys(*state);
   return window;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "delivery/reply_placeholders.h"
 #include "platform/window_handle.h"
 
 // The window's controls, by their form names.
@@ -33,6 +34,7 @@ struct QuickInputLinks {
   std::string appDir;                     // the library lies in its three folders under 资源
   HWND dockTo = nullptr;                  // the ProfileWindow: docking, and the owner of the open-file dialog
   std::function<WindowHandle()> chatWindow;  // where a double-click pastes (may be null or closed)
+  std::function<ReplyValues()> replyValues;  // what a text's placeholders are filled with, asked at each delivery
   std::function<void()> onDestroyed;      // the program ends here
 };
 

@@ -6,4 +6,5 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/profile_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_input_controls.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window_keys.cpp)

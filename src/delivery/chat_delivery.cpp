@@ -28,6 +28,11 @@ bool DeliverToClipboard(const LibraryEntry& entry) {
   return false;
 }
 
+bool DeliverToClipboard(const LibraryEntry& entry, const ReplyValues& values) {
+  if (entry.kind == kKindText) return SetClipboardText(FillPlaceholders(ReadLibraryText(entry.path), values));
+  return DeliverToClipboard(entry);
+}
+
 bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs) {
   if (!IsLiveWindow(chat)) return false;
   // The double-click left the QuickInputWindow in front; keys typed before the chat window has

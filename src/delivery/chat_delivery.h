@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/library_entry.h"
+#include "delivery/reply_placeholders.h"
 #include "platform/window_handle.h"
 
 // The text of a library text file for the boxes and the clipboard: the file's bytes (none when it
@@ -18,6 +19,9 @@ std::string ReadLibraryText(const std::string& path);
 // file. True when the clipboard took it; false for another kind, or when the clipboard kept what
 // it had (held by another program) or was left empty (a picture that does not decode).
 bool DeliverToClipboard(const LibraryEntry& entry);
+// The same, with the placeholders of a text filled with `values` on the clipboard (the file and
+// the boxes keep the text as stored, so a saved reply never holds one customer's values).
+bool DeliverToClipboard(const LibraryEntry& entry, const ReplyValues& values);
 
 // How long a paste waits for the chat window to come to the front: activating another program's
 // window is asynchronous.

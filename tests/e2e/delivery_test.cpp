@@ -27,15 +27,6 @@ using fixtures::Bgra;
 
 using e2e::RemoteList;
 
-void DoubleClickAt(POINT point) {
-  e2e::MovePointer(point.x, point.y);
-  INPUT inputs[4] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(4, inputs, sizeof inputs[0]);
-}
-
 // The stand-in's input box opens the clipboard while it pastes: ask again for a while.
 bool OpenClipboardSoon() {
   return e2e::WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 2000);
@@ -236,7 +227,8 @@ class DeliveryRun : public testing::Test {
     const RemoteList remote = List(list);
     const int row = remote.RowTitled(title);
     if (row < 0) return false;
-    DoubleClickAt(remote.RowCentre(row));
+    const POINT centre = remote.RowCentre(row);
+    e2e::ClickAt(centre.x, centre.y, 2);
     return true;
   }
   std::string InputText() const { return e2e::ReadText(shared_->input); }

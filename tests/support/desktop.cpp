@@ -297,14 +297,16 @@ HWND FocusOf(HWND top) {
 
 void MovePointer(int screenX, int screenY) { SetCursorPos(screenX, screenY); }
 
-void ClickAt(int screenX, int screenY) {
+void ClickAt(int screenX, int screenY, int clicks) {
   MovePointer(screenX, screenY);
-  INPUT inputs[2] = {};
-  inputs[0].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].type = INPUT_MOUSE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof inputs[0]);
+  for (int click = 0; click < clicks; ++click) {
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+  }
 }
 
 bool ClickIntoControl(HWND control, DWORD timeoutMs) {
@@ -314,6 +316,13 @@ bool ClickIntoControl(HWND control, DWORD timeoutMs) {
   if (!GetWindowRect(control, &rect)) return false;
   ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   return WaitUntil([&] { return FocusOf(top) == control; }, timeoutMs);
+}
+
+bool HotKeyTaken(UINT virtualKey) {
+  constexpr int kProbeId = 0xBFFF;
+  if (!RegisterHotKey(nullptr, kProbeId, 0, virtualKey)) return true;
+  UnregisterHotKey(nullptr, kProbeId);
+  return false;
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> modifiers) {

@@ -87,11 +87,13 @@ bool DismissMessageBox(HWND box, int buttonId = IDOK);
 // Keyboard and pointer, as the user's. Keys go to the foreground window's focus.
 bool BringToFront(HWND top, DWORD timeoutMs = 5000);
 HWND FocusOf(HWND top);  // the focused control of the window's thread
-void ClickAt(int screenX, int screenY);
+void ClickAt(int screenX, int screenY, int clicks = 1);  // 2: a double-click
 // Brings the control's window to the front, clicks into the control and waits until it has the focus.
 bool ClickIntoControl(HWND control, DWORD timeoutMs = 5000);
 // Presses `key` with `modifiers` held; everything is released again in reverse order.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
+// Whether some program holds `virtualKey` (without modifiers) as a hot key: this thread could not take it.
+bool HotKeyTaken(UINT virtualKey);
 void MovePointer(int screenX, int screenY);
 
 }  // namespace support

@@ -588,8 +588,9 @@ TEST_F(QuickInputTest, RapidTypingEndsWithExactlyTheFinalKeywordsMatches) {
 
 int g_followTicks = 0;
 
+// Ticks of 时钟_窗口跟随微信 (timer 1), not of the window's other timers.
 LRESULT CALLBACK CountTicks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_TIMER) ++g_followTicks;
+  if (message == WM_TIMER && wParam == 1) ++g_followTicks;
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
