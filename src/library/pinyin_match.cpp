@@ -1,5 +1,7 @@
 #include "library/pinyin_match.h"
 
+#include <algorithm>
+
 #include "common/gbk_text.h"
 
 namespace {
@@ -30,16 +32,15 @@ char PinyinInitialOf(unsigned char lead, unsigned char trail) {
   if (trail < 0xA1 || trail > 0xFE) return 0;
   const unsigned code = lead * 256u + trail;
   if (code < kRuns[0].first || code > kLastLevelOne) return 0;
-  char initial = 0;
-  for (const InitialRun& run : kRuns) {
-    if (code < run.first) break;
-    initial = run.initial;
-  }
-  return initial;
+  // The last run that begins at or before the character.
+  const InitialRun* after = std::upper_bound(std::begin(kRuns), std::end(kRuns), code,
+                                             [](unsigned value, const InitialRun& run) { return value < run.first; });
+  return (after - 1)->initial;
 }
 
-std::string TitleInitials(const std::string& title) {
-  std::string initials;
+namespace {
+
+void AppendInitials(const std::string& title, std::string& initials) {
   for (std::size_t pos = 0; pos < title.size();) {
     const std::size_t length = GbkCharLength(title, pos);
     char initial = kNoInitial;
@@ -52,6 +53,13 @@ std::string TitleInitials(const std::string& title) {
     initials += initial;
     pos += length;
   }
+}
+
+}  // namespace
+
+std::string TitleInitials(const std::string& title) {
+  std::string initials;
+  AppendInitials(title, initials);
   return initials;
 }
 
@@ -64,5 +72,9 @@ bool MatchesByInitials(const std::string& title, const std::string& keyword) {
     letters += SmallLetter(c);
   }
   if (letters.size() > title.size()) return false;
-  return TitleInitials(title).find(letters) != std::string::npos;
+  // The search worker asks this for every title: its buffer is kept between the calls.
+  thread_local std::string initials;
+  initials.clear();
+  AppendInitials(title, initials);
+  return initials.find(letters) != std::string::npos;
 }
