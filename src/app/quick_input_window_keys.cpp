@@ -76,8 +76,10 @@ HWND ChatToReturnTo(const QuickInputState& state) {
   return IsLiveWindow(chat) ? static_cast<HWND>(chat) : nullptr;
 }
 
-void GoBackToChat(const QuickInputState& state) {
+// The messenger window F2 came from is the way back once: later the tracked chat is.
+void GoBackToChat(QuickInputState& state) {
   if (HWND chat = ChatToReturnTo(state)) SetForegroundWindow(chat);
+  state.replyKeys.returnTo = nullptr;
 }
 
 // Enter: the selected entry goes out exactly as its double-click sends it; a paste has put the
@@ -94,7 +96,9 @@ void OnEnter(QuickInputState& state) {
   }
   // The delivery dispatched messages: the window may have gone.
   QuickInputState* still = WindowState<QuickInputState>(window);
-  if (still && GetForegroundWindow() == window) GoBackToChat(*still);
+  if (!still) return;
+  if (GetForegroundWindow() == window) GoBackToChat(*still);
+  still->replyKeys.returnTo = nullptr;
 }
 
 LRESULT CALLBACK KeywordBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {

@@ -193,7 +193,9 @@ TEST_F(RepliesRun, DateAndTimeAreTheMomentOfTheDelivery) {
   SYSTEMTIME before;
   const std::string date = DateToday(&before);
   ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, "今天"));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !InputText().empty(); }));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !InputText().empty(); }))
+      << "title box: " << e2e::ReadText(Control(QuickControl::TitleBox)) << ", clipboard: " << e2e::ClipboardBlock(CF_TEXT)
+      << ", chat in front: " << (GetForegroundWindow() == Chat());
   SYSTEMTIME after;
   DateToday(&after);
   const std::string typed = InputText();
