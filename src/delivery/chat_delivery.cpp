@@ -10,6 +10,9 @@
 namespace {
 
 constexpr unsigned kFocusTimeoutMs = 500;
+// Times the chat window is brought forward again when a window activated just before took the
+// front back while the activation settled.
+constexpr int kForegroundAttempts = 3;
 constexpr unsigned char kControlKey = 0x11;  // VK_CONTROL
 constexpr unsigned char kReturnKey = 0x0D;   // VK_RETURN
 
@@ -37,8 +40,13 @@ bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs) {
   if (!IsLiveWindow(chat)) return false;
   // The double-click left the QuickInputWindow in front; keys typed before the chat window has
   // taken its place would go there instead.
-  if (!BringToForeground(chat, foregroundTimeoutMs)) return false;
-  WaitForFocusInside(chat, kFocusTimeoutMs);
+  bool settled = false;
+  for (int attempt = 0; attempt < kForegroundAttempts && !settled; ++attempt) {
+    if (!BringToForeground(chat, foregroundTimeoutMs)) return false;
+    WaitForFocusInside(chat, kFocusTimeoutMs);
+    settled = WaitForInputTakenIn(chat, kFocusTimeoutMs);
+  }
+  if (!settled) return false;
   SendKey(kControlKey, KeyMode::kDown);
   SendKey('V', KeyMode::kTap);
   SendKey(kControlKey, KeyMode::kUp);

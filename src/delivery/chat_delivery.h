@@ -28,6 +28,7 @@ bool DeliverToClipboard(const LibraryEntry& entry, const ReplyValues& values);
 inline constexpr unsigned kPasteForegroundTimeoutMs = 2000;
 
 // The keystrokes of the paste into `chat`: Ctrl+V, then Enter when `send`, with one message-pump
-// pass inside each tap. Nothing is typed, and false is returned, when `chat` is null, closed, or
-// does not come to the foreground within `foregroundTimeoutMs` (messages are dispatched meanwhile).
+// pass inside each tap. Nothing is typed, and false is returned, when `chat` is null, closed, does
+// not come to the foreground within `foregroundTimeoutMs` (messages are dispatched meanwhile), or
+// three times loses the front again before its activation has settled.
 bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs = kPasteForegroundTimeoutMs);
