@@ -46,6 +46,24 @@ StartPlaces StartingPlaces() {
                       ProfileWindowSize(), QuickInputWindowSize());
 }
 
+// What a reply's placeholders are filled with: the contact on show (none while no key is shown)
+// and the moment of the delivery.
+ReplyValues ReplyValuesOf(HWND profileWindow) {
+  ReplyValues values;
+  if (!ProfileBoxText(profileWindow, ProfileBox::Md5).empty()) {
+    values.remark = ProfileBoxText(profileWindow, ProfileBox::Remark);
+    values.name = ProfileBoxText(profileWindow, ProfileBox::Name);
+    values.mobile = ProfileBoxText(profileWindow, ProfileBox::Mobile);
+  }
+  const LocalMoment now = LocalNow();
+  values.year = now.year;
+  values.month = now.month;
+  values.day = now.day;
+  values.hour = now.hour;
+  values.minute = now.minute;
+  return values;
+}
+
 // The creation handler of the ProfileWindow: the store, then the QuickInputWindow, non-modal and
 // without owner. A store that cannot be opened has shown its message by then; start-up goes on.
 void OnProfileWindowCreated(HWND profileWindow) {
@@ -65,6 +83,7 @@ void OnProfileWindowCreated(HWND profileWindow) {
     const ChatTracking* tracking = ProfileTracking(profileWindow);
     return tracking ? tracking->scene.strip : DockRect();
   };
+  links.replyValues = [profileWindow] { return ReplyValuesOf(profileWindow); };
   links.onDestroyed = EndProgram;
   links.start = StartingPlaces().quick;
   CreateQuickInputWindow(links);

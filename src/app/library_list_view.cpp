@@ -31,7 +31,7 @@ void SetCellText(HWND list, int row, int column, const std::string& text) {
 
 HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SORTASCENDING | LVS_SINGLESEL |
-                      LVS_NOSORTHEADER;
+                      LVS_NOSORTHEADER | LVS_SHOWSELALWAYS;
   HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", style, left, top, width, height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   if (!list) return nullptr;

@@ -12,7 +12,8 @@
 // Column indexes of a library row.
 enum LibraryColumn { kColumnSerial = 0, kColumnTitle = 1, kColumnKind = 2, kColumnPath = 3 };
 
-// Single selection, full-row selection, grid lines, header not clickable; the font of the window.
+// Single selection, shown also while the list has no focus (the keyword box moves it), full-row
+// selection, grid lines, header not clickable; the font of the window.
 HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font);
 
 // Inserts a row with an empty column 0, so the sorted list puts it at the top, then writes its four

@@ -4,6 +4,7 @@
 #include "app/library_list_view.h"
 #include "app/quick_input_state.h"
 #include "delivery/chat_delivery.h"
+#include "delivery/reply_placeholders.h"
 #include "library/library_listing.h"
 #include "platform/files.h"
 #include "platform/window_kit.h"
@@ -40,6 +41,8 @@ bool IsLongText(const LibraryEntry& entry) {
 }
 
 void DeliverInBackground(QuickInputState& state, const std::string& path) {
+  // The reply is filled for the contact on show at the double-click.
+  state.deliveryValues = state.ReplyValuesNow();
   const HWND window = state.window;
   const unsigned delivery = state.delivery;
   ReadLibraryTextInBackground(path, [window, delivery](std::string text, bool ok) {
@@ -67,7 +70,7 @@ void OnMainListDoubleClick(QuickInputState& state) {
     DeliverInBackground(state, entry->path);
     return;
   }
-  PasteIfFollowing(state, entry && DeliverToClipboard(*entry));
+  PasteIfFollowing(state, entry && DeliverToClipboard(*entry, state.ReplyValuesNow()));
   if (!IsWindow(mainList)) return;
   ShowEntryStart(state, boxPath);
 }
@@ -86,14 +89,14 @@ void OnSearchListDoubleClick(QuickInputState& state) {
     DeliverInBackground(state, row.path);
     return;
   }
-  PasteIfFollowing(state, DeliverToClipboard(row));
+  PasteIfFollowing(state, DeliverToClipboard(row, state.ReplyValuesNow()));
 }
 
 LRESULT OnEntryTextRead(QuickInputState& state, unsigned delivery, EntryTextRead& read) {
   if (delivery != state.delivery) return 0;  // another double-click came since
   const HWND window = state.window;
   const bool boxPath = !state.boxPathAfterDelivery.empty();
-  PasteIfFollowing(state, read.ok && DeliverTextToClipboard(read.text));
+  PasteIfFollowing(state, read.ok && DeliverTextToClipboard(FillPlaceholders(read.text, state.deliveryValues)));
   // The content box comes in a message of its own, so the window answers in between. The paste
   // let other events run, the window's closing among them.
   if (boxPath && IsWindow(window)) PostMessageA(window, kEntryStartMessage, delivery, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/quick_input_window.h"
+#include "app/reply_keys_state.h"
 #include "common/library_entry.h"
 #include "library/library_search.h"
 #include "platform/scoped.h"
@@ -36,8 +37,11 @@ struct QuickInputState {
   // double-click is the latest.
   unsigned delivery = 0;
   std::string boxPathAfterDelivery;  // the main list's content box waits for the delivery
+  ReplyValues deliveryValues;        // the contact's values at the double-click
+  ReplyKeysState replyKeys;
 
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
+  ReplyValues ReplyValuesNow() const { return links.replyValues ? links.replyValues() : ReplyValues(); }
 };
 
 // One docking tick: beside the ProfileWindow, inside its monitor's work area, off the chat's strip.
@@ -49,8 +53,9 @@ bool BuildQuickInputControls(QuickInputState& state);
 // The note after the start of an entry too long for 内容_编辑框.
 extern const char kContentCutNote[];
 
-// Delivery by double-click (quick_input_delivery.cpp). A text too long to read on the GUI thread
-// is read in the background and delivered when kEntryTextMessage brings it.
+// Delivery by double-click on the main list or on the search list (quick_input_delivery.cpp; Enter
+// in the keyword box does the same). A text too long to read on the GUI thread is read in the
+// background and delivered when kEntryTextMessage brings it.
 void OnMainListDoubleClick(QuickInputState& state);
 void OnSearchListDoubleClick(QuickInputState& state);
 

@@ -6,6 +6,7 @@
 
 #include "app/library_list_view.h"
 #include "app/quick_input_state.h"
+#include "app/quick_input_window_keys.h"
 #include "delivery/chat_delivery.h"
 #include "delivery/media_import.h"
 #include "library/entry_files.h"
@@ -244,6 +245,7 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
   QuickInputState* state = StateOf(window);
   if (!state) return DefWindowProcA(window, message, wParam, lParam);
+  if (OnReplyKeysMessage(*state, message, wParam)) return 0;
   switch (message) {
     case WM_COMMAND:
       OnCommand(*state, LOWORD(wParam), HIWORD(wParam));
@@ -268,6 +270,7 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       state->search.Cancel();  // a running worker stops and adds nothing more
       KillTimer(window, kFollowTimer);
       KillTimer(window, kSearchPaintTimer);
+      StopReplyKeys(*state);
       if (state->links.onDestroyed) state->links.onDestroyed();
       return 0;
     case WM_NCDESTROY: {
@@ -309,6 +312,7 @@ HWND CreateQuickInputWindow(const QuickInputLinks& links) {
   Refresh(*state);
   if (!IsWindow(window)) return nullptr;
   SetFollowing(*state);
+  StartReplyKeys(*state);
   return window;
 }
 

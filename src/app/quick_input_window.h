@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "delivery/reply_placeholders.h"
 #include "platform/window_handle.h"
 #include "tracking/dock_rules.h"
 
@@ -35,6 +36,7 @@ struct QuickInputLinks {
   std::string appDir;                     // the library lies in its three folders under 资源
   HWND dockTo = nullptr;                  // the ProfileWindow: docking, and the owner of the open-file dialog
   std::function<WindowHandle()> chatWindow;  // where a double-click pastes (may be null or closed)
+  std::function<ReplyValues()> replyValues;  // what a text's placeholders are filled with, asked at each delivery
   std::function<void()> onDestroyed;      // the program ends here
   std::function<DockRect()> captureStrip;  // the chat's strip to leave free (empty: none)
   std::optional<DockPoint> start;          // where the window opens; centred without one

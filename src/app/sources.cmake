@@ -11,4 +11,5 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/quick_input_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_input_delivery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_input_window.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window_follow.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window_follow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quick_input_window_keys.cpp)

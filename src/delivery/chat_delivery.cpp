@@ -12,6 +12,9 @@
 namespace {
 
 constexpr unsigned kFocusTimeoutMs = 500;
+// Times the chat window is brought forward again when a window activated just before took the
+// front back while the activation settled.
+constexpr int kForegroundAttempts = 3;
 constexpr unsigned char kControlKey = 0x11;  // VK_CONTROL
 constexpr unsigned char kReturnKey = 0x0D;   // VK_RETURN
 
@@ -65,12 +68,22 @@ bool DeliverToClipboard(const LibraryEntry& entry) {
 
 bool DeliverTextToClipboard(const std::string& text) { return SetClipboardText(text); }
 
+bool DeliverToClipboard(const LibraryEntry& entry, const ReplyValues& values) {
+  if (entry.kind == kKindText) return SetClipboardText(FillPlaceholders(ReadLibraryText(entry.path), values));
+  return DeliverToClipboard(entry);
+}
+
 bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs) {
   if (!IsLiveWindow(chat)) return false;
   // The double-click left the QuickInputWindow in front; keys typed before the chat window has
   // taken its place would go there instead.
-  if (!BringToForeground(chat, foregroundTimeoutMs)) return false;
-  WaitForFocusInside(chat, kFocusTimeoutMs);
+  bool settled = false;
+  for (int attempt = 0; attempt < kForegroundAttempts && !settled; ++attempt) {
+    if (!BringToForeground(chat, foregroundTimeoutMs)) return false;
+    WaitForFocusInside(chat, kFocusTimeoutMs);
+    settled = WaitForInputTakenIn(chat, kFocusTimeoutMs);
+  }
+  if (!settled) return false;
   SendKey(kControlKey, KeyMode::kDown);
   SendKey('V', KeyMode::kTap);
   SendKey(kControlKey, KeyMode::kUp);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/library_entry.h"
+#include "delivery/reply_placeholders.h"
 #include "platform/window_handle.h"
 
 // The text of a library text file for the boxes and the clipboard: the file's bytes (none when it
@@ -34,12 +35,16 @@ void ReadLibraryTextInBackground(const std::string& path, std::function<void(std
 bool DeliverToClipboard(const LibraryEntry& entry);
 // The same for a text entry already read.
 bool DeliverTextToClipboard(const std::string& text);
+// The same, with the placeholders of a text filled with `values` on the clipboard (the file and
+// the boxes keep the text as stored, so a saved reply never holds one customer's values).
+bool DeliverToClipboard(const LibraryEntry& entry, const ReplyValues& values);
 
 // How long a paste waits for the chat window to come to the front: activating another program's
 // window is asynchronous.
 inline constexpr unsigned kPasteForegroundTimeoutMs = 2000;
 
 // The keystrokes of the paste into `chat`: Ctrl+V, then Enter when `send`, with one message-pump
-// pass inside each tap. Nothing is typed, and false is returned, when `chat` is null, closed, or
-// does not come to the foreground within `foregroundTimeoutMs` (messages are dispatched meanwhile).
+// pass inside each tap. Nothing is typed, and false is returned, when `chat` is null, closed, does
+// not come to the foreground within `foregroundTimeoutMs` (messages are dispatched meanwhile), or
+// three times loses the front again before its activation has settled.
 bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs = kPasteForegroundTimeoutMs);

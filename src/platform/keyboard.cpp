@@ -68,6 +68,19 @@ void WaitForFocusInside(HWND window, unsigned timeoutMs) {
   }
 }
 
+bool WaitForInputTakenIn(HWND window, unsigned timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (int answer = 0; answer < 2; ++answer) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline || !IsWindow(window)) break;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, static_cast<UINT>(deadline - now), &result)) break;
+    PumpMessagesOnce();
+    if (answer == 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return GetForegroundWindow() == window;
+}
+
 bool BringToForeground(HWND window, unsigned timeoutMs) {
   if (!window || !IsWindow(window)) return false;
   SetForegroundWindow(window);

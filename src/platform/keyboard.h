@@ -18,6 +18,15 @@ void SendKey(unsigned char virtualKey, KeyMode mode);
 // False at once for a null or closed window.
 bool WaitForForeground(WindowHandle window, unsigned timeoutMs);
 
+// Under Wine each thread takes in the display's focus changes some time after an activation: the
+// window that has just come to the front then sets the modifier keys to those the display holds
+// down (a Ctrl typed before that is released under the next key), and a window of this thread
+// that was activated a moment before may take the front back. Waits until `window`'s thread has
+// answered two messages, 10 ms apart, this thread dispatching its own messages after each (an
+// answer comes after the thread has taken in the events that had reached it), for at most
+// `timeoutMs` in all. True when `window` is still the foreground window then.
+bool WaitForInputTakenIn(WindowHandle window, unsigned timeoutMs);
+
 // SetForegroundWindow on `window`, then WaitForForeground, asking again every 100 ms meanwhile.
 bool BringToForeground(WindowHandle window, unsigned timeoutMs);
 

@@ -27,3 +27,9 @@ const Messenger* MessengerNamed(const std::string& name) {
 }
 
 bool IsMessengerName(const std::string& name) { return MessengerNamed(name) != nullptr; }
+
+bool IsMessengerWindow(const std::string& exeName, const std::string& className) {
+  const Messenger* messenger = MessengerOfExe(exeName);
+  if (!messenger) return false;
+  return messenger->rule != ChatWindowRule::kUnderCursorOfClass || className == messenger->className;
+}

@@ -35,3 +35,7 @@ const Messenger* MessengerNamed(const std::string& name);
 
 // Whether `name` is the display name of one of the messengers.
 bool IsMessengerName(const std::string& name);
+
+// Whether a window of the process `exeName` and of class `className` is a messenger's window: any
+// window of the process of WeChat, AliWangWang or DingTalk; of QQ's only those of its chat class.
+bool IsMessengerWindow(const std::string& exeName, const std::string& className);

@@ -166,7 +166,8 @@ class DeliveryRun : public testing::Test {
     const RemoteList remote = List(list);
     const int row = remote.RowTitled(title);
     if (row < 0) return false;
-    DoubleClickAt(remote.RowCentre(row));
+    const POINT centre = remote.RowCentre(row);
+    e2e::ClickAt(centre.x, centre.y, 2);
     return true;
   }
   std::string InputText() const { return e2e::ReadText(shared_->input); }

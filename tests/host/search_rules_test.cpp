@@ -23,7 +23,9 @@ TEST(SearchMatch, KeywordFoundInTitleOnCharacterBoundaryWithKindFilter) {
   const SearchCase cases[] = {
       {"start of title", "abc", "文本", "ab", "全部", true},
       {"inside title", "xaby", "文本", "ab", "全部", true},
-      {"letter case counts", "ABc", "文本", "ab", "全部", false},
+      {"letter case counts for a keyword not only of letters", "ABc-", "文本", "ab-", "全部", false},
+      {"a keyword of letters ignores letter case", "ABc", "文本", "ab", "全部", true},
+      {"a keyword of letters finds pinyin initials", "问候", "文本", "wh", "全部", true},
       {"whole title", "ab", "图片", "ab", "全部", true},
       {"keyword longer than title", "ab", "文本", "abc", "全部", false},
       {"empty keyword matches nothing", "abc", "文本", "", "全部", false},

@@ -297,23 +297,18 @@ HWND FocusOf(HWND top) {
 
 void MovePointer(int screenX, int screenY) { SetCursorPos(screenX, screenY); }
 
-void DoubleClickAt(int screenX, int screenY) {
-  MovePointer(screenX, screenY);
-  INPUT inputs[4] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = inputs[3].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(4, inputs, sizeof inputs[0]);
-}
+void DoubleClickAt(int screenX, int screenY) { DoubleClickAt(POINT{screenX, screenY}); }
 
-void ClickAt(int screenX, int screenY) {
+void ClickAt(int screenX, int screenY, int clicks) {
   MovePointer(screenX, screenY);
-  INPUT inputs[2] = {};
-  inputs[0].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].type = INPUT_MOUSE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof inputs[0]);
+  for (int click = 0; click < clicks; ++click) {
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+  }
 }
 
 void DoubleClickAt(POINT point) {
@@ -337,6 +332,13 @@ bool ClickIntoControl(HWND control, DWORD timeoutMs) {
     ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     if (WaitUntil([&] { return FocusOf(top) == control; }, timeoutMs / 3)) return true;
   }
+  return false;
+}
+
+bool HotKeyTaken(UINT virtualKey) {
+  constexpr int kProbeId = 0xBFFF;
+  if (!RegisterHotKey(nullptr, kProbeId, 0, virtualKey)) return true;
+  UnregisterHotKey(nullptr, kProbeId);
   return false;
 }
 

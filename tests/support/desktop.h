@@ -87,7 +87,7 @@ bool DismissMessageBox(HWND box, int buttonId = IDOK);
 // Keyboard and pointer, as the user's. Keys go to the foreground window's focus.
 bool BringToFront(HWND top, DWORD timeoutMs = 5000);
 HWND FocusOf(HWND top);  // the focused control of the window's thread
-void ClickAt(int screenX, int screenY);
+void ClickAt(int screenX, int screenY, int clicks = 1);  // 2: a double-click
 // Two left clicks in a row at the point, quick enough for a double-click.
 void DoubleClickAt(int screenX, int screenY);
 // Two clicks at the point in quick succession: a double-click.
@@ -96,6 +96,8 @@ void DoubleClickAt(POINT point);
 bool ClickIntoControl(HWND control, DWORD timeoutMs = 5000);
 // Presses `key` with `modifiers` held; everything is released again in reverse order.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
+// Whether some program holds `virtualKey` (without modifiers) as a hot key: this thread could not take it.
+bool HotKeyTaken(UINT virtualKey);
 void MovePointer(int screenX, int screenY);
 
 // The common file dialogs (open and save) of another process: the text of the file name box, and

@@ -20,6 +20,7 @@
 //   "ack COMMAND"      a command has been carried out
 //   "sent TEXT"        Enter was pressed in the input box: its text (CR, LF and backslash
 //                      written as \r, \n and \\), after which the box is emptied
+//   "key Fn"           the function key Fn went down in the input box
 #include <windows.h>
 #include <shellapi.h>
 
@@ -212,6 +213,7 @@ LRESULT CALLBACK InputProc(HWND input, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
   }
   if (message == WM_CHAR && (wParam == '\r' || wParam == '\n')) return 0;  // no beep, no new line
+  if (message == WM_KEYDOWN && wParam >= VK_F1 && wParam <= VK_F12) AppendLog("key F" + std::to_string(wParam - VK_F1 + 1));
   return CallWindowProcA(g_standin.inputProc, input, message, wParam, lParam);
 }
 

@@ -490,11 +490,15 @@ TEST_F(SearchTest, FindsTheKeywordInTitlesOnCharacterBoundariesInReverseListOrde
     std::vector<std::string> titles;
   };
   const Case cases[] = {
-      {"ab", 0, {"ab", "xaby", "abc"}},
+      // A keyword of letters ignores letter case and also finds pinyin initials.
+      {"ab", 0, {"ab", "ABc", "xaby", "abc"}},
       {"ab", 1, {"abc"}},
-      {"ab", 2, {"xaby"}},
+      {"ab", 2, {"ABc", "xaby"}},
       {"ab", 3, {"ab"}},
-      {"AB", 0, {"ABc"}},
+      {"AB", 0, {"ab", "ABc", "xaby", "abc"}},
+      {"nh", 0, {"回复你好", "你好世界"}},
+      {"ZW", 2, {}},
+      {"zw", 0, {"中文"}},
       {"好", 0, {"回复你好", "你好世界"}},
       {"文", 0, {"中文"}},
       {"形", 0, {}},  // D0 CE: only across the two characters of 中文 (D6 D0 CE C4)
@@ -515,7 +519,7 @@ TEST_F(SearchTest, FindsTheKeywordInTitlesOnCharacterBoundariesInReverseListOrde
 
 TEST_F(SearchTest, EmptiedKeywordEmptiesTheListForGood) {
   Search("ab");
-  ASSERT_EQ(SearchRows().size(), 3u);
+  ASSERT_EQ(SearchRows().size(), 4u);
   SetWindowTextA(C(QuickControl::SearchBox), "a");
   SetWindowTextA(C(QuickControl::SearchBox), "");
   EXPECT_TRUE(SearchRows().empty());
@@ -534,7 +538,7 @@ void ChooseKind(HWND window, HWND filter, int item) {
 
 TEST_F(SearchTest, ChoosingAnotherKindSearchesTheKeywordAgain) {
   Search("ab");
-  ASSERT_EQ(Titles(SearchRows()), (std::vector<std::string>{"ab", "xaby", "abc"}));
+  ASSERT_EQ(Titles(SearchRows()), (std::vector<std::string>{"ab", "ABc", "xaby", "abc"}));
   const int kinds[] = {2, 1, 3, 0};  // 图片, 文本, 视频, 全部
   const char* filters[] = {"全部", "文本", "图片", "视频"};
   for (int kind : kinds) {
@@ -551,7 +555,7 @@ TEST_F(SearchTest, ChoosingAKindWithoutKeywordSearchesNothing) {
   EXPECT_TRUE(SearchRows().empty());
   // The next keyword uses the kind chosen.
   Search("a");
-  EXPECT_EQ(Titles(SearchRows()), (std::vector<std::string>{"xaby"}));
+  EXPECT_EQ(Titles(SearchRows()), (std::vector<std::string>{"ABc", "xaby"}));
 }
 
 TEST_F(SearchTest, RefreshLeavesTheSearchListAlone) {
@@ -624,8 +628,9 @@ TEST_F(QuickInputTest, RapidTypingEndsWithExactlyTheFinalKeywordsMatches) {
 
 int g_followTicks = 0;
 
+// Ticks of 时钟_窗口跟随微信 (timer 1), not of the window's other timers.
 LRESULT CALLBACK CountTicks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_TIMER) ++g_followTicks;
+  if (message == WM_TIMER && wParam == 1) ++g_followTicks;
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
