@@ -35,7 +35,7 @@ struct QuickInputState {
   // Each double-click's delivery; a long text read in the background delivers only while its
   // double-click is the latest.
   unsigned delivery = 0;
-  std::string boxPathAfterDelivery;  // the main list's content box waits for the delivery
+  std::wstring boxPathAfterDelivery;  // the main list's content box waits for the delivery
 
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/library_list_view.h"
+#include "app/list_view_row_paths.h"
 #include "app/quick_input_state.h"
 #include "delivery/chat_delivery.h"
 #include "delivery/media_import.h"
@@ -115,7 +116,7 @@ void SaveTypedText(QuickInputState& state) {
 
 void DeleteSelectedEntry(QuickInputState& state) {
   HWND mainList = state.Control(QuickControl::MainList);
-  DeleteEntryFile(ListCellText(mainList, SelectedRow(mainList), kColumnPath));
+  DeleteEntryFile(RowPath(mainList, SelectedRow(mainList)));
   Refresh(state);
 }
 

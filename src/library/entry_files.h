@@ -16,5 +16,6 @@ TextSave CheckTextSave(const std::string& resourceDir, const std::string& title,
 // created or emptied first. False when the file could not be written.
 bool WriteTextEntry(const std::string& resourceDir, const std::string& title, const std::string& content);
 
-// Deletes the entry's file; false for an empty path or a file that could not be deleted.
-bool DeleteEntryFile(const std::string& path);
+// Deletes the entry's file, given by its real path (LibraryEntry::widePath); false for an empty
+// path or a file that could not be deleted.
+bool DeleteEntryFile(const std::wstring& path);

@@ -345,9 +345,9 @@ TEST_F(ChatDelivery, HugeEntryGoesWholeToTheClipboardWithoutFreezingTheWindow) {
 TEST(LibraryText, EndsAtTheFirstZeroByteAndIsConvertedFromUtf8) {
   TempLibrary library;
   ASSERT_TRUE(library.AddFile("文本\\a.txt", GbkToUtf8("前半") + std::string(1, '\0') + GbkToUtf8("后半")));
-  EXPECT_EQ(ReadLibraryText(library.PathOf("文本\\a.txt")), "前半");
-  EXPECT_EQ(ReadLibraryText(library.PathOf("文本\\missing.txt")), "");
-  EXPECT_EQ(ReadLibraryText(""), "");
+  EXPECT_EQ(ReadLibraryText(GbkToWide(library.PathOf("文本\\a.txt"))), "前半");
+  EXPECT_EQ(ReadLibraryText(GbkToWide(library.PathOf("文本\\missing.txt"))), "");
+  EXPECT_EQ(ReadLibraryText(L""), "");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/quick_input_state.h"
 #include "support/message_box_watcher.h"
 #include "support/message_counter.h"
+#include "support/popup_menu.h"
 #include "support/library_fixture.h"
 
 namespace {
@@ -319,55 +320,8 @@ TEST_F(QuickInputTest, TitleThatWouldLeaveTheTextFolderWritesNothingAndSaysNothi
 // ---------------------------------------------------------------------------------------------
 // Deleting through the pop-up menu
 
-// Waits for the pop-up menu, notes where it opened and chooses its first item with the keyboard.
-class MenuChooser {
- public:
-  MenuChooser() : thread_([this] { Run(); }) {}
-  ~MenuChooser() { thread_.join(); }
-  bool opened() const { return opened_; }
-  RECT rect() const { return rect_; }
-
- private:
-  void Run() {
-    for (int i = 0; i < 5000; ++i) {
-      HWND menu = FindWindowA("#32768", nullptr);
-      if (menu && IsWindowVisible(menu)) {
-        GetWindowRect(menu, &rect_);
-        opened_ = true;
-        keybd_event(VK_DOWN, 0, 0, 0);
-        keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);
-        keybd_event(VK_RETURN, 0, 0, 0);
-        keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
-        return;
-      }
-      Sleep(2);
-    }
-  }
-  std::atomic<bool> opened_{false};
-  RECT rect_ = {};
-  std::thread thread_;
-};
-
 // A real right-click at a point of the main list, then "删除" chosen from the menu it opens.
-void RightClickAndDelete(HWND window, POINT screen, RECT* menuRect) {
-  SetForegroundWindow(window);
-  ASSERT_TRUE(WaitFor([window] { return GetForegroundWindow() == window; }, 5000));
-  SetCursorPos(screen.x, screen.y);
-  ASSERT_TRUE(WaitFor([&] {
-    POINT now;
-    GetCursorPos(&now);
-    return now.x == screen.x && now.y == screen.y;
-  }));
-  MenuChooser chooser;
-  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return chooser.opened(); }, 10000));
-  ASSERT_TRUE(WaitFor([] {
-    HWND menu = FindWindowA("#32768", nullptr);
-    return !menu || !IsWindowVisible(menu);
-  }));
-  *menuRect = chooser.rect();
-}
+using support::RightClickAndChooseFirst;
 
 POINT RowPoint(HWND list, int row) {
   RECT item = {};
@@ -385,7 +339,7 @@ TEST_F(QuickInputTest, DeleteFromThePopUpMenuRemovesTheRowsFileWithoutAQuestion)
   MessageBoxAnswerer answerer(IDYES);
   const POINT point = RowPoint(C(QuickControl::MainList), 1);  // "a", not selected before
   RECT menu = {};
-  RightClickAndDelete(window_, point, &menu);
+  ASSERT_TRUE(RightClickAndChooseFirst(window_, point, &menu));
   EXPECT_EQ(menu.left, point.x + 3);
   EXPECT_EQ(menu.top, point.y + 3);
   ASSERT_TRUE(WaitFor([&] { return !FileExists(Path("文本\\a.txt")); }));
@@ -407,7 +361,7 @@ TEST_F(QuickInputTest, DeleteWithNoRowSelectedDeletesNothing) {
   ClientToScreen(list, &point);
   RECT menu = {};
   support::MessageCounter deletes(window_, WM_COMMAND, kDeleteCommand);
-  RightClickAndDelete(window_, point, &menu);
+  ASSERT_TRUE(RightClickAndChooseFirst(window_, point, &menu));
   ASSERT_TRUE(WaitFor([&] { return deletes.count() == 1; }));  // the command came and was handled
   EXPECT_EQ(menu.left, point.x + 3);
   EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
