@@ -94,6 +94,8 @@ std::wstring ExtendedPath(const std::wstring& path) {
   return L"\\\\?\\" + path;
 }
 
+bool MakeFolderWide(const std::wstring& path) { return CreateDirectoryW(ExtendedPath(path).c_str(), nullptr) != FALSE; }
+
 bool WriteWholeFileWide(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
@@ -107,6 +109,15 @@ bool WriteWholeFileWide(const std::wstring& path, const std::string& bytes) {
 
 bool FileExistsWide(const std::wstring& path) {
   return GetFileAttributesW(ExtendedPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring NameForPathLength(const std::wstring& folder, std::size_t length, const std::wstring& extension) {
+  constexpr std::size_t kLongestName = 255;  // also the 255 bytes of a Linux name under Wine
+  const std::size_t used = folder.size() + 1 + extension.size();
+  if (length <= used || length - used + extension.size() > kLongestName) return std::wstring();
+  std::wstring name;
+  for (std::size_t i = 0; i < length - used; ++i) name.push_back(static_cast<wchar_t>(L'a' + i % 26));
+  return name + extension;
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }

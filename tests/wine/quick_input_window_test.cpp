@@ -369,6 +369,40 @@ TEST_F(QuickInputTest, DeleteWithNoRowSelectedDeletesNothing) {
   EXPECT_EQ(Titles(MainRows()), (std::vector<std::string>{"a", "p"}));
 }
 
+// Each 删除 removes exactly the file of the row clicked, by its real path: names code page 936
+// cannot spell (two rows that both read "??") and a path longer than MAX_PATH.
+TEST_F(QuickInputTest, DeleteRemovesExactlyTheClickedRowsFileWhateverItsNameOrPathLength) {
+  const std::wstring longName = library_.NameForPathLength("文本", 305, L".txt");
+  ASSERT_FALSE(longName.empty());
+  std::vector<std::wstring> left = {L"\uC548\uB155.txt", L"\uC798\uAC00.txt", longName};  // 안녕, 잘가
+  for (const std::wstring& name : left) ASSERT_TRUE(library_.AddFileWide("文本", name, "x"));
+  ASSERT_TRUE(library_.AddFile("文本\\a.txt", "x"));
+  Open();
+  ASSERT_EQ(MainRows().size(), 4u);
+  const auto present = [&] {
+    std::vector<std::wstring> found;
+    for (const std::wstring& name : left) {
+      if (support::FileExistsWide(library_.WidePathOf("文本", name))) found.push_back(name);
+    }
+    return found;
+  };
+  while (!left.empty()) {
+    SCOPED_TRACE(left.size());
+    const std::vector<std::string> titles = Titles(MainRows());
+    const int row = titles[0] == "a" ? 1 : 0;  // the top row that is not "a"
+    // Two right-clicks at one point would make a double-click, which opens no menu.
+    POINT point = RowPoint(C(QuickControl::MainList), row);
+    point.x += 10 * static_cast<int>(left.size());
+    RECT menu = {};
+    ASSERT_TRUE(RightClickAndChooseFirst(window_, point, &menu));
+    ASSERT_TRUE(WaitFor([&] { return present().size() == left.size() - 1; }));
+    left = present();
+    EXPECT_TRUE(FileExists(Path("文本\\a.txt")));
+    EXPECT_EQ(MainRows().size(), left.size() + 1);
+  }
+  EXPECT_EQ(Titles(MainRows()), std::vector<std::string>{"a"});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Refreshing
 
