@@ -19,11 +19,13 @@
 #include "app/library_list_view.h"
 #include "app/quick_input_window.h"
 #include "platform/clipboard.h"
+#include "platform/drop_files.h"
 #include "platform/keyboard.h"
 #include "platform/window_kit.h"
 #include "support/key_recorder.h"
 #include "support/library_fixture.h"
 #include "support/files.h"
+#include "support/picture_fixtures.h"
 #include "support/pixels.h"
 #include "support/message_box_watcher.h"
 #include "support/stall_probe.h"
@@ -352,6 +354,38 @@ TEST_F(ChatDelivery, EntriesNamedBeyondTheCodePageOrWithLongPathsDeliverTheirOwn
     }
     EXPECT_TRUE(std::is_permutation(delivered.begin(), delivered.end(), pass.texts.begin(), pass.texts.end()))
         << testing::PrintToString(delivered);
+  }
+}
+
+// A picture and a video whose names code page 936 cannot spell: the picture's own pixels become the
+// bitmap, and the dropped file names the video by its real path (in UTF-16).
+TEST_F(ChatDelivery, PictureAndVideoNamedBeyondTheCodePageAreDeliveredByTheirRealPaths) {
+  const fixtures::PngPicture png = fixtures::PatternPng(37, 23, fixtures::kRgb, 8, false);
+  ASSERT_TRUE(library_.AddFileWide("图片", L"\uC0AC\uC9C4.png", fixtures::EncodePng(png)));  // 사진
+  ASSERT_TRUE(library_.AddFileWide("视频", L"\uC601\uC0C1.mp4", "not really a video"));      // 영상
+  RefreshMainList(quick_);
+  SetTicked(QuickControl::Following, false);
+  for (const char* kind : {"图片", "视频"}) {
+    SCOPED_TRACE(kind);
+    int row = -1;
+    for (int at = 0; at < static_cast<int>(SendMessageA(MainList(), LVM_GETITEMCOUNT, 0, 0)); ++at) {
+      if (ListCellText(MainList(), at, kColumnTitle) == "??" && ListCellText(MainList(), at, kColumnKind) == kind) row = at;
+    }
+    ASSERT_GE(row, 0);
+    SelectRow(MainList(), row);
+    MainListDoubleClick();
+    if (std::string(kind) == "图片") {
+      const support::BitmapPixels pixels = support::ClipboardBitmap();
+      EXPECT_EQ(pixels.width, 37);
+      EXPECT_EQ(pixels.height, 23);
+      const auto colours = [](std::vector<std::uint8_t> bgra) {  // alpha left out
+        for (std::size_t i = 3; i < bgra.size(); i += 4) bgra[i] = 0;
+        return bgra;
+      };
+      EXPECT_EQ(colours(pixels.bgra), colours(fixtures::ExpectedPngPixels(png)));
+    } else {
+      EXPECT_EQ(support::ClipboardBlock(CF_HDROP), DropFilesBlockWide({library_.WidePathOf("视频", L"\uC601\uC0C1.mp4")}));
+    }
   }
 }
 
