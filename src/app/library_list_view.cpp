@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "app/list_view_row_paths.h"
+
 namespace {
 
 struct ColumnLayout {
@@ -47,16 +49,20 @@ HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int he
     column.iSubItem = index;
     SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
   }
+  KeepRowPaths(list);
   return list;
 }
 
 void InsertRowAtTop(HWND list, const LibraryEntry& entry) {
+  std::unique_ptr<std::wstring> path = NewRowPath(entry);
   LVITEMA item = {};
-  item.mask = LVIF_TEXT;
+  item.mask = LVIF_TEXT | LVIF_PARAM;
   item.iItem = 0;
   item.pszText = const_cast<char*>("");
+  item.lParam = reinterpret_cast<LPARAM>(path.get());
   const LRESULT index = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   if (index < 0) return;
+  path.release();  // the row's now
   const int at = static_cast<int>(index);
   SetCellText(list, at, kColumnSerial, entry.serial);
   SetCellText(list, at, kColumnTitle, entry.title);
@@ -76,12 +82,15 @@ bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries, const std
   int at = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const LibraryEntry& entry = entries[i];
+    std::unique_ptr<std::wstring> path = NewRowPath(entry);
     LVITEMA item = {};
-    item.mask = LVIF_TEXT;
+    item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = at;
     item.pszText = const_cast<char*>(entry.serial.c_str());
+    item.lParam = reinterpret_cast<LPARAM>(path.get());
     const LRESULT index = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     if (index >= 0) {
+      path.release();  // the row's now
       SetCellText(list, static_cast<int>(index), kColumnTitle, entry.title);
       SetCellText(list, static_cast<int>(index), kColumnKind, entry.kind);
       SetCellText(list, static_cast<int>(index), kColumnPath, entry.path);
@@ -128,5 +137,5 @@ int SelectedRow(HWND list) {
 
 LibraryEntry RowEntry(HWND list, int row) {
   return {ListCellText(list, row, kColumnSerial), ListCellText(list, row, kColumnTitle),
-          ListCellText(list, row, kColumnKind), ListCellText(list, row, kColumnPath)};
+          ListCellText(list, row, kColumnKind), ListCellText(list, row, kColumnPath), RowPath(list, row)};
 }

@@ -17,7 +17,7 @@ enum LibraryColumn { kColumnSerial = 0, kColumnTitle = 1, kColumnKind = 2, kColu
 HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font);
 
 // Inserts a row with an empty column 0, so the sorted list puts it at the top, then writes its four
-// cells, which does not move it.
+// cells, which does not move it. The row carries the entry's real path (list_view_row_paths.h).
 void InsertRowAtTop(HWND list, const LibraryEntry& entry);
 
 // Adds rows for `entries` (top down) to the top of the list, in the order given (the list does not
@@ -38,5 +38,5 @@ std::string ListCellText(HWND list, int row, int column);
 // The row selected first, or -1.
 int SelectedRow(HWND list);
 
-// The four cells of a row (empty cells for a row that does not exist).
+// The four cells of a row and its real path (all empty for a row that does not exist).
 LibraryEntry RowEntry(HWND list, int row);

@@ -2,6 +2,7 @@
 // clipboard, the paste into the chat. A text too long to read on the GUI thread is read on a
 // thread of its own and delivered when it is there, unless another double-click came meanwhile.
 #include "app/library_list_view.h"
+#include "app/list_view_row_paths.h"
 #include "app/quick_input_state.h"
 #include "delivery/chat_delivery.h"
 #include "delivery/reply_placeholders.h"
@@ -23,7 +24,7 @@ void SetText(const QuickInputState& state, QuickControl control, const std::stri
   SetWindowTextA(state.Control(control), text.c_str());
 }
 
-void ShowEntryStart(QuickInputState& state, const std::string& path) {
+void ShowEntryStart(QuickInputState& state, const std::wstring& path) {
   const LibraryTextStart start = ReadLibraryTextStart(path, kContentBoxFileBytes);
   state.contentCut = !start.whole;
   SetText(state, QuickControl::ContentBox, start.whole ? start.text : start.text + kContentCutNote);
@@ -37,10 +38,10 @@ void PasteIfFollowing(const QuickInputState& state, bool delivered) {
 }
 
 bool IsLongText(const LibraryEntry& entry) {
-  return entry.kind == kKindText && FileSizeAt(entry.path) > kReadOnGuiThreadLimit;
+  return entry.kind == kKindText && FileSizeAtWide(entry.widePath) > kReadOnGuiThreadLimit;
 }
 
-void DeliverInBackground(QuickInputState& state, const std::string& path) {
+void DeliverInBackground(QuickInputState& state, const std::wstring& path) {
   // The reply is filled for the contact on show at the double-click.
   state.deliveryValues = state.ReplyValuesNow();
   const HWND window = state.window;
@@ -60,14 +61,14 @@ void OnMainListDoubleClick(QuickInputState& state) {
   HWND mainList = state.Control(QuickControl::MainList);
   const int row = SelectedRow(mainList);
   SetText(state, QuickControl::TitleBox, ListCellText(mainList, row, kColumnTitle));
-  const std::string boxPath = ListCellText(mainList, row, kColumnPath);
+  const std::wstring boxPath = RowPath(mainList, row);
   const auto entries = state.entries;
   const LibraryEntry* entry = FindEntryBySerial(*entries, ListCellText(mainList, row, kColumnSerial));
   ++state.delivery;
   state.boxPathAfterDelivery.clear();
   if (entry && IsLongText(*entry)) {
     state.boxPathAfterDelivery = boxPath;
-    DeliverInBackground(state, entry->path);
+    DeliverInBackground(state, entry->widePath);
     return;
   }
   PasteIfFollowing(state, entry && DeliverToClipboard(*entry, state.ReplyValuesNow()));
@@ -81,12 +82,12 @@ void OnSearchListDoubleClick(QuickInputState& state) {
   HWND searchList = state.Control(QuickControl::SearchList);
   const LibraryEntry row = RowEntry(searchList, SelectedRow(searchList));
   SetText(state, QuickControl::TitleBox, row.title);
-  ShowEntryStart(state, row.path);
+  ShowEntryStart(state, row.widePath);
   ++state.delivery;
   state.boxPathAfterDelivery.clear();
-  if (KindOfPath(row.path) != PathKind::kFile) return;
+  if (KindOfPathWide(row.widePath) != PathKind::kFile) return;
   if (IsLongText(row)) {
-    DeliverInBackground(state, row.path);
+    DeliverInBackground(state, row.widePath);
     return;
   }
   PasteIfFollowing(state, DeliverToClipboard(row, state.ReplyValuesNow()));

@@ -36,7 +36,7 @@ struct QuickInputState {
   // Each double-click's delivery; a long text read in the background delivers only while its
   // double-click is the latest.
   unsigned delivery = 0;
-  std::string boxPathAfterDelivery;  // the main list's content box waits for the delivery
+  std::wstring boxPathAfterDelivery;  // the main list's content box waits for the delivery
   ReplyValues deliveryValues;        // the contact's values at the double-click
   ReplyKeysState replyKeys;
 

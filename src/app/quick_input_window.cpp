@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/library_list_view.h"
+#include "app/list_view_row_paths.h"
 #include "app/quick_input_state.h"
 #include "app/quick_input_window_keys.h"
 #include "delivery/chat_delivery.h"
@@ -122,7 +123,7 @@ void SaveTypedText(QuickInputState& state) {
 
 void DeleteSelectedEntry(QuickInputState& state) {
   HWND mainList = state.Control(QuickControl::MainList);
-  DeleteEntryFile(ListCellText(mainList, SelectedRow(mainList), kColumnPath));
+  DeleteEntryFile(RowPath(mainList, SelectedRow(mainList)));
   Refresh(state);
 }
 
@@ -221,8 +222,6 @@ void OnCommand(QuickInputState& state, int id, int code) {
 }
 
 LRESULT OnNotify(QuickInputState& state, const NMHDR& header) {
-  // Emptying a list tells nobody about each of its rows: nothing here keeps data per row.
-  if (header.code == LVN_DELETEALLITEMS) return TRUE;
   if (header.hwndFrom == state.Control(QuickControl::MainList)) {
     if (header.code == NM_RCLICK) ShowEntryMenu(state);
     if (header.code == NM_DBLCLK) OnMainListDoubleClick(state);

@@ -4,6 +4,7 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/customer_list_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customer_list_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_list_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/list_view_row_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_window.cpp

@@ -34,16 +34,23 @@ std::string CompleteUtf8ToGbk(const std::string& bytes) {
 
 }  // namespace
 
-std::string ReadLibraryText(const std::string& path) {
+bool TryReadLibraryText(const std::wstring& path, std::string* text) {
   std::string bytes;
-  if (!path.empty()) ReadWholeFile(path, &bytes);
-  return Utf8ToGbk(bytes.substr(0, bytes.find('\0')));
+  const bool ok = ReadWholeFileWide(path, &bytes);
+  *text = ok ? Utf8ToGbk(bytes.substr(0, bytes.find('\0'))) : std::string();
+  return ok;
 }
 
-LibraryTextStart ReadLibraryTextStart(const std::string& path, std::size_t limitBytes) {
+std::string ReadLibraryText(const std::wstring& path) {
+  std::string text;
+  TryReadLibraryText(path, &text);
+  return text;
+}
+
+LibraryTextStart ReadLibraryTextStart(const std::wstring& path, std::size_t limitBytes) {
   LibraryTextStart start;
   std::string bytes;
-  if (path.empty() || !ReadFileStart(path, limitBytes + 1, &bytes)) return start;
+  if (!ReadFileStartWide(path, limitBytes + 1, &bytes)) return start;
   const std::size_t zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);
   start.whole = bytes.size() <= limitBytes;
@@ -51,26 +58,34 @@ LibraryTextStart ReadLibraryTextStart(const std::string& path, std::size_t limit
   return {CompleteUtf8ToGbk(bytes), start.whole};
 }
 
-void ReadLibraryTextInBackground(const std::string& path, std::function<void(std::string text, bool ok)> done) {
+void ReadLibraryTextInBackground(const std::wstring& path, std::function<void(std::string text, bool ok)> done) {
   std::thread([path, done = std::move(done)] {
-    std::string bytes;
-    const bool ok = !path.empty() && ReadWholeFile(path, &bytes);
-    done(ok ? Utf8ToGbk(bytes.substr(0, bytes.find('\0'))) : std::string(), ok);
+    std::string text;
+    const bool ok = TryReadLibraryText(path, &text);
+    done(std::move(text), ok);
   }).detach();
 }
 
+// What could not be read is not delivered: the clipboard keeps what the user had on it.
 bool DeliverToClipboard(const LibraryEntry& entry) {
-  if (entry.kind == kKindText) return SetClipboardText(ReadLibraryText(entry.path));
-  if (entry.kind == kKindPicture) return SetClipboardBitmap(ReadPictureFile(entry.path));
-  if (entry.kind == kKindVideo) return SetClipboardFiles({entry.path});
+  if (entry.kind == kKindText) {
+    std::string text;
+    return TryReadLibraryText(entry.widePath, &text) && SetClipboardText(text);
+  }
+  if (entry.kind == kKindPicture) {
+    std::string bytes;
+    return ReadPictureFileWide(entry.widePath, &bytes) && SetClipboardBitmap(bytes);
+  }
+  if (entry.kind == kKindVideo) return SetClipboardFilesWide({entry.widePath});
   return false;
 }
 
 bool DeliverTextToClipboard(const std::string& text) { return SetClipboardText(text); }
 
 bool DeliverToClipboard(const LibraryEntry& entry, const ReplyValues& values) {
-  if (entry.kind == kKindText) return SetClipboardText(FillPlaceholders(ReadLibraryText(entry.path), values));
-  return DeliverToClipboard(entry);
+  if (entry.kind != kKindText) return DeliverToClipboard(entry);
+  std::string text;
+  return TryReadLibraryText(entry.widePath, &text) && SetClipboardText(FillPlaceholders(text, values));
 }
 
 bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs) {

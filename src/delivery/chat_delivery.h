@@ -13,9 +13,12 @@
 #include "delivery/reply_placeholders.h"
 #include "platform/window_handle.h"
 
-// The text of a library text file for the boxes and the clipboard: the file's bytes (none when it
-// cannot be read) up to the first zero byte, converted from UTF-8 to code page 936.
-std::string ReadLibraryText(const std::string& path);
+// The text of a library text file (its real path) for the boxes and the clipboard: the file's
+// bytes up to the first zero byte, converted from UTF-8 to code page 936. False, and no text, when
+// the file cannot be read.
+bool TryReadLibraryText(const std::wstring& path, std::string* text);
+// The same, with no text for a file that cannot be read.
+std::string ReadLibraryText(const std::wstring& path);
 
 // The start of a library text for 内容_编辑框: at most the first `limitBytes` bytes of the file,
 // whole characters only, converted as ReadLibraryText converts; `whole` when that is all the text.
@@ -23,15 +26,16 @@ struct LibraryTextStart {
   std::string text;
   bool whole = true;
 };
-LibraryTextStart ReadLibraryTextStart(const std::string& path, std::size_t limitBytes);
+LibraryTextStart ReadLibraryTextStart(const std::wstring& path, std::size_t limitBytes);
 
-// Reads ReadLibraryText(path) on a thread of its own and hands the text to `done` on that thread
-// (`ok` false when the file could not be read). For texts too long to read on the GUI thread.
-void ReadLibraryTextInBackground(const std::string& path, std::function<void(std::string text, bool ok)> done);
+// Reads TryReadLibraryText(path) on a thread of its own and hands the text to `done` on that
+// thread (`ok` false when the file could not be read). For texts too long to read on the GUI thread.
+void ReadLibraryTextInBackground(const std::wstring& path, std::function<void(std::string text, bool ok)> done);
 
-// Puts the entry on the clipboard: a text as text, a picture as a bitmap, a video as a dropped
-// file. True when the clipboard took it; false for another kind, or when the clipboard kept what
-// it had (held by another program) or was left empty (a picture that does not decode).
+// Puts the entry (its file by its real path, widePath) on the clipboard: a text as text, a
+// picture as a bitmap, a video as a dropped file. True when the clipboard took it; false for
+// another kind, when the clipboard kept what it had (held by another program, or the entry's
+// file could not be read) or was left empty (a picture that does not decode).
 bool DeliverToClipboard(const LibraryEntry& entry);
 // The same for a text entry already read.
 bool DeliverTextToClipboard(const std::string& text);

@@ -21,4 +21,4 @@ bool WriteTextEntry(const std::string& resourceDir, const std::string& title, co
   return WriteWholeFile(TextEntryPath(resourceDir, title), GbkToUtf8(content));
 }
 
-bool DeleteEntryFile(const std::string& path) { return RecycleFileAt(path); }
+bool DeleteEntryFile(const std::wstring& path) { return RecycleFileWide(path); }

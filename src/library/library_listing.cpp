@@ -1,40 +1,66 @@
 #include "library/library_listing.h"
 
+#include <algorithm>
+
 #include "common/file_names.h"
 #include "library/library_folders.h"
 #include "library/listing_rules.h"
 #include "platform/files.h"
+#include "platform/text_convert.h"
+
+namespace {
+
+struct ListedFile {
+  std::string path;       // code page 936, as shown
+  std::wstring widePath;  // the real one
+};
+
+// The files found through the wide directory search, so that every name keeps its real path
+// whatever code page 936 makes of it; ascending byte-wise by the shown path, names that code
+// page 936 spells alike in the order the search gave them.
+std::vector<ListedFile> ListFolderEntries(const std::string& folder, const std::string& pattern,
+                                          const std::function<void()>& afterEachFile) {
+  const std::string base = WithTrailingBackslash(folder);
+  const std::wstring wideBase = GbkToWide(base);
+  std::vector<ListedFile> files;
+  for (const std::wstring& name : ListFolderWide(wideBase, GbkToWide(pattern), afterEachFile)) {
+    files.push_back({base + WideToGbk(name), wideBase + name});
+  }
+  std::stable_sort(files.begin(), files.end(),
+                   [](const ListedFile& a, const ListedFile& b) { return ComparePathBytes(a.path, b.path) < 0; });
+  return files;
+}
+
+}  // namespace
 
 #include <initializer_list>
 #include <utility>
 
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern,
                                          const std::function<void()>& afterEachFile) {
-  const std::string base = WithTrailingBackslash(folder);
-  std::vector<std::string> paths = ListFolder(base, pattern, afterEachFile);
-  for (std::string& name : paths) name.insert(0, base);
-  return SortPathList(std::move(paths));
+  std::vector<std::string> paths;
+  for (ListedFile& file : ListFolderEntries(folder, pattern, afterEachFile)) paths.push_back(std::move(file.path));
+  return paths;
 }
 
 std::vector<LibraryEntry> ListLibrary(const std::string& resourceDir, const std::function<void()>& afterEachFile) {
-  std::vector<std::string> texts =
-      ListFolderFiles(LibraryFolderPath(resourceDir, kTextFolder), kTextFolder.pattern, afterEachFile);
-  std::vector<std::string> pictures =
-      ListFolderFiles(LibraryFolderPath(resourceDir, kPictureFolder), kPictureFolder.pattern, afterEachFile);
-  std::vector<std::string> videos =
-      ListFolderFiles(LibraryFolderPath(resourceDir, kVideoFolder), kVideoFolder.pattern, afterEachFile);
+  const std::vector<ListedFile> texts =
+      ListFolderEntries(LibraryFolderPath(resourceDir, kTextFolder), kTextFolder.pattern, afterEachFile);
+  const std::vector<ListedFile> pictures =
+      ListFolderEntries(LibraryFolderPath(resourceDir, kPictureFolder), kPictureFolder.pattern, afterEachFile);
+  const std::vector<ListedFile> videos =
+      ListFolderEntries(LibraryFolderPath(resourceDir, kVideoFolder), kVideoFolder.pattern, afterEachFile);
 
   // The list takes the videos first, then the pictures, then the texts, each row at the top: from
-  // the top down it shows that sequence reversed. The paths are moved, not copied: a large library
-  // would otherwise be held several times over while it is listed.
+  // the top down it shows that sequence reversed.
+  std::vector<ListedFile> sequence = videos;
+  sequence.insert(sequence.end(), pictures.begin(), pictures.end());
+  sequence.insert(sequence.end(), texts.begin(), texts.end());
   std::vector<LibraryEntry> entries;
-  entries.reserve(texts.size() + pictures.size() + videos.size());
-  for (std::vector<std::string>* group : {&texts, &pictures, &videos}) {
-    for (auto path = group->rbegin(); path != group->rend(); ++path) {
-      entries.push_back({std::to_string(entries.size() + 1), TitleOf(*path), KindOf(*path), std::move(*path)});
-    }
-    group->clear();
-    group->shrink_to_fit();
+  entries.reserve(sequence.size());
+  for (auto file = sequence.rbegin(); file != sequence.rend(); ++file) {
+    entries.push_back({std::to_string(entries.size() + 1), TitleOf(file->path), KindOf(file->path), file->path,
+                       file->widePath});
   }
   return entries;
 }

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/scoped.h"
+#include "platform/text_convert.h"
 
 namespace {
 
@@ -67,5 +68,24 @@ bool SetClipboardBitmap(const std::string& bytes) {
 
 bool SetClipboardFiles(const std::vector<std::string>& paths) {
   ScopedGlobal block = BlockWith(DropFilesBlock(paths), GMEM_MOVEABLE | GMEM_ZEROINIT);
+  return HandBlockToClipboard(CF_HDROP, block, nullptr);
+}
+
+namespace {
+
+// Whether code page 936 spells the path exactly, so that it can go as an 8-bit name.
+bool SpeltInGbk(const std::wstring& path) { return GbkToWide(WideToGbk(path)) == path; }
+
+}  // namespace
+
+bool SetClipboardFilesWide(const std::vector<std::wstring>& paths) {
+  bool eightBit = true;
+  std::vector<std::string> gbkPaths;
+  for (const std::wstring& path : paths) {
+    eightBit = eightBit && SpeltInGbk(path);
+    gbkPaths.push_back(WideToGbk(path));
+  }
+  if (eightBit) return SetClipboardFiles(gbkPaths);
+  ScopedGlobal block = BlockWith(DropFilesBlockWide(paths), GMEM_MOVEABLE | GMEM_ZEROINIT);
   return HandBlockToClipboard(CF_HDROP, block, nullptr);
 }

@@ -18,3 +18,7 @@ bool SetClipboardBitmap(const std::string& bytes);
 // CF_HDROP only: one movable, zero-initialised block of 20 header bytes and the file list
 // (DropFilesBlock), clipboard opened without owner. True when the clipboard took it.
 bool SetClipboardFiles(const std::vector<std::string>& paths);
+
+// CF_HDROP of files given by their real (UTF-16) paths: the 8-bit block of SetClipboardFiles when
+// code page 936 spells every path exactly, else the block with UTF-16 names (DropFilesBlockWide).
+bool SetClipboardFilesWide(const std::vector<std::wstring>& paths);

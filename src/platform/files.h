@@ -1,6 +1,7 @@
 #pragma once
-// Files and folders by path. Paths are code page 936 texts; a path the code page cannot spell names
-// no file. Every call reports failure as a value and leaves nothing open behind it.
+// Files and folders by path. Paths are code page 936 texts, or UTF-16 for the ...Wide calls at the
+// end; a path code page 936 cannot spell names no file. Every call reports failure as a value and
+// leaves nothing open behind it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ bool DeleteFileAt(const std::string& path);
 // progress and no error window of the shell's own. False for an empty or relative path, or when
 // the shell did not move it.
 bool RecycleFileAt(const std::string& path);
+// The same for a real path in UTF-16. A path the shell cannot take (longer than MAX_PATH) is
+// deleted for good instead, as nothing else could remove it.
+bool RecycleFileWide(const std::wstring& path);
 
 enum class PathKind { kNothing, kFile, kFolder };
 
@@ -47,3 +51,20 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
 
 bool SetCurrentFolder(const std::string& folder);
 std::string CurrentFolder();
+
+// The same for wide (UTF-16) paths, which name every file, also those whose names code page 936
+// cannot spell. A path too long for the plain wide functions is given the "\\?\" prefix.
+
+// `path` as the wide file functions take it: itself while it is short enough, else its full form
+// after "\\?\" ("\\?\UNC\" for a share).
+std::wstring LongPathForm(const std::wstring& path);
+
+bool ReadWholeFileWide(const std::wstring& path, std::string* bytes);
+bool ReadFileStartWide(const std::wstring& path, std::size_t limit, std::string* bytes);
+long long FileSizeAtWide(const std::wstring& path);
+bool DeleteFileWide(const std::wstring& path);
+// What is at `path` (no wildcards: a "?" in it is no pattern).
+PathKind KindOfPathWide(const std::wstring& path);
+// The names of the files in `folder` (ending in "\") that `pattern` matches, as ListFolder.
+std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern,
+                                         const std::function<void()>& afterEach = nullptr);

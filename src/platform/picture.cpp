@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/picture_format.h"
 #include "platform/png_decode.h"
 #include "platform/scoped.h"
@@ -136,26 +137,50 @@ HBITMAP DecodePicture(const std::string& bytes) {
   }
 }
 
-std::string ReadPictureFile(const std::string& path) {
-  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+namespace {
+
+// false when the file cannot be read; no bytes for a file larger than any picture decoded.
+bool ReadPictureFrom(HANDLE file, std::string* bytes) {
+  bytes->clear();
   LARGE_INTEGER size = {};
-  if (!file || !GetFileSizeEx(file.get(), &size)) return std::string();
-  if (size.QuadPart <= 0 || static_cast<std::uint64_t>(size.QuadPart) > kMaxPictureFileBytes) return std::string();
-  std::string bytes;
+  if (!GetFileSizeEx(file, &size)) return false;
+  if (size.QuadPart <= 0 || static_cast<std::uint64_t>(size.QuadPart) > kMaxPictureFileBytes) return true;
   try {
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    bytes->resize(static_cast<std::size_t>(size.QuadPart));
   } catch (const std::bad_alloc&) {
-    return std::string();
+    return true;
   }
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < bytes->size()) {
     DWORD read = 0;
-    if (!ReadFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &read, nullptr) || read == 0) break;
+    if (!ReadFile(file, &(*bytes)[done], static_cast<DWORD>(bytes->size() - done), &read, nullptr)) {
+      bytes->clear();
+      return false;
+    }
+    if (read == 0) break;
     done += read;
   }
-  bytes.resize(done);
+  bytes->resize(done);
+  return true;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+}  // namespace
+
+std::string ReadPictureFile(const std::string& path) {
+  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  if (file) ReadPictureFrom(file.get(), &bytes);
   return bytes;
+}
+
+bool ReadPictureFileWide(const std::wstring& path, std::string* bytes) {
+  bytes->clear();
+  if (path.empty()) return false;
+  ScopedHandle file(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && ReadPictureFrom(file.get(), bytes);
 }
 
 HBITMAP DecodePictureFile(const std::string& path) { return DecodePicture(ReadPictureFile(path)); }

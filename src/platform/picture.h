@@ -16,5 +16,10 @@ HBITMAP DecodePicture(const std::string& bytes);
 // than kMaxPictureFileBytes: a file too large to be a picture is not read into memory.
 std::string ReadPictureFile(const std::string& path);
 
+// The same for a wide (UTF-16) path, also one too long for the plain functions: false when the
+// file cannot be opened or read; true, with no bytes, for an empty file or one larger than
+// kMaxPictureFileBytes (neither decodes).
+bool ReadPictureFileWide(const std::wstring& path, std::string* bytes);
+
 // DecodePicture of ReadPictureFile.
 HBITMAP DecodePictureFile(const std::string& path);

@@ -20,6 +20,7 @@
 #include "support/pixels.h"
 #include "app/quick_input_window.h"
 #include "support/key_recorder.h"
+#include "support/popup_menu.h"
 #include "support/wic_encode.h"
 
 namespace {
@@ -87,6 +88,19 @@ int LargestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
 const std::string kGreeting = "您好，请问有什么可以帮您？";
 const std::string kAddress = "浙江省杭州市西湖区";
 
+// Text entries that code page 936 cannot name: two Korean names that both show as "??", and one
+// whose full path is longer than 300 characters (its name made to fit the program folder).
+struct AwkwardEntry {
+  std::wstring name;
+  std::string text;
+};
+
+std::vector<AwkwardEntry> AwkwardEntries(const std::wstring& textDir) {
+  return {{L"\uC548\uB155.txt", "韩文名字的回复"},  // 안녕
+          {L"\uC798\uAC00.txt", "另一个韩文名字"},  // 잘가
+          {support::NameForPathLength(textDir, 305, L".txt"), "很长路径里的回复"}};
+}
+
 class DeliveryRun : public testing::Test {
  protected:
   static void SetUpTestSuite() { shared_ = new Shared; }
@@ -105,6 +119,10 @@ class DeliveryRun : public testing::Test {
                      e2e::WriteWholeFile(folder.textDir() + "\\地址.txt", GbkToUtf8(kAddress)) &&
                      e2e::WriteWholeFile(folder.textDir() + "\\空白.txt", "") &&
                      e2e::WriteWholeFile(folder.videoDir() + "\\介绍.mp4", "not really a video");
+      const std::wstring textDir = GbkToWide(folder.textDir());
+      for (const AwkwardEntry& entry : AwkwardEntries(textDir)) {
+        written = written && !entry.name.empty() && support::WriteWholeFileWide(textDir + L"\\" + entry.name, GbkToUtf8(entry.text));
+      }
       pictures = MakePictures();
       for (const PictureFixture& picture : pictures) {
         written = written && !picture.bytes.empty() && e2e::WriteWholeFile(folder.pictureDir() + "\\" + picture.file, picture.bytes);
@@ -259,6 +277,95 @@ TEST_F(DeliveryRun, VideoIsOneDropBlockAndAnEmptyTextOneZeroByte) {
   ASSERT_TRUE(Handled("空白"));
   ASSERT_TRUE(e2e::WaitUntil([] { return IsClipboardFormatAvailable(CF_TEXT) != 0; }));
   EXPECT_EQ(ClipboardBlock(CF_TEXT), std::string(1, '\0'));
+}
+
+// The rows of the main list that show `title`, from the top.
+std::vector<int> RowsTitled(const RemoteList& list, const std::string& title) {
+  std::vector<int> rows;
+  for (int row = 0, count = list.Count(); row < count; ++row) {
+    if (list.Cell(row, 1) == title) rows.push_back(row);
+  }
+  return rows;
+}
+
+// Each Korean-named entry (both rows read "??") and the entry whose path is over 300 characters long
+// pastes its own text into the chat; then 删除 on a row removes exactly the file whose text that
+// row pastes, and nothing else.
+TEST_F(DeliveryRun, EntriesNamedBeyondTheCodePageOrWithLongPathsPasteTheirOwnTextAndDeleteRemovesExactlyThem) {
+  const std::wstring textDir = GbkToWide(shared_->run.folder().textDir());
+  std::vector<AwkwardEntry> left = AwkwardEntries(textDir);
+  const std::string longTitle = WideToGbk(left[2].name.substr(0, left[2].name.size() - 4));
+  ASSERT_GT(textDir.size() + 1 + left[2].name.size(), 300u);
+  const auto awkwardRows = [&] {
+    std::vector<int> rows = RowsTitled(List(QuickControl::MainList), "??");
+    for (int row : RowsTitled(List(QuickControl::MainList), longTitle)) rows.push_back(row);
+    return rows;
+  };
+  // The row's paste: the text that reached the chat's input box, or "" when none did.
+  const auto pasteOf = [&](int row) {
+    e2e::WriteText(shared_->input, "");
+    if (!PutTextOnClipboard("earlier")) return std::string();
+    ResetBoxes();
+    DoubleClickAt(List(QuickControl::MainList).RowCentre(row));
+    if (!e2e::WaitUntil([&] { return !InputText().empty(); })) return std::string();
+    EXPECT_TRUE(ClipboardHoldsText(InputText()));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ContentBox() == InputText(); })) << ContentBox();
+    return InputText();
+  };
+
+  std::vector<std::string> pasted;
+  for (int row : awkwardRows()) pasted.push_back(pasteOf(row));
+  const std::vector<std::string> texts = {left[0].text, left[1].text, left[2].text};
+  EXPECT_TRUE(std::is_permutation(pasted.begin(), pasted.end(), texts.begin(), texts.end()))
+      << testing::PrintToString(pasted);
+
+  while (!left.empty()) {
+    SCOPED_TRACE(left.size());
+    const std::vector<int> rows = awkwardRows();
+    ASSERT_EQ(rows.size(), left.size());
+    const int countBefore = List(QuickControl::MainList).Count();
+    const std::string text = pasteOf(rows[0]);
+    const auto entry = std::find_if(left.begin(), left.end(), [&](const AwkwardEntry& e) { return e.text == text; });
+    ASSERT_NE(entry, left.end()) << text;
+    POINT point = List(QuickControl::MainList).RowCentre(rows[0]);
+    point.x += 10;  // not where the double-click was
+    RECT menu = {};
+    ASSERT_TRUE(support::RightClickAndChooseFirst(shared_->quick, point, &menu));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !support::FileExistsWide(textDir + L"\\" + entry->name); }));
+    left.erase(entry);
+    for (const AwkwardEntry& other : left) EXPECT_TRUE(support::FileExistsWide(textDir + L"\\" + other.name));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return List(QuickControl::MainList).Count() == countBefore - 1; }));
+  }
+  EXPECT_TRUE(e2e::FileExists(shared_->run.folder().textDir() + "\\问候.txt"));
+}
+
+// A Korean-named entry whose file another program holds open when it is double-clicked: the
+// clipboard keeps what it had and nothing is pasted or sent.
+TEST_F(DeliveryRun, AnEntryWhoseFileCannotBeReadLeavesTheClipboardAndTypesNothing) {
+  const std::wstring path = GbkToWide(shared_->run.folder().textDir()) + L"\\\uD55C.txt";  // 한
+  ASSERT_TRUE(support::WriteWholeFileWide(path, GbkToUtf8("读不到的回复")));
+  SendMessageA(Control(QuickControl::Refresh), BM_CLICK, 0, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return List(QuickControl::MainList).RowTitled("?") >= 0; }));
+  SetTicked(QuickControl::DirectSend, true);
+  ASSERT_TRUE(PutTextOnClipboard("earlier"));
+  ResetBoxes();
+  HANDLE holder = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const auto sentLines = [&] {
+    const std::vector<std::string> lines = shared_->chat.LogLines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("sent", 0) == 0; });
+  };
+  const auto sentBefore = sentLines();
+  keys_.Clear();
+  ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, "?"));
+  const bool handled = Handled("?");
+  CloseHandle(holder);
+  ASSERT_TRUE(handled);
+  EXPECT_TRUE(ClipboardHoldsText("earlier"));
+  EXPECT_TRUE(keys_.events().empty());
+  EXPECT_EQ(InputText(), "");
+  EXPECT_EQ(sentLines(), sentBefore);
+  DeleteFileW(path.c_str());
 }
 
 // The chat window's thread held still, so that ChatDock waits for it to come to the front inside the

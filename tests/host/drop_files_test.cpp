@@ -38,6 +38,36 @@ TEST(DropFilesBlock, PathEndsAtItsFirstZeroByte) {
   EXPECT_EQ(block.substr(20), std::string("x.mp4\0\0", 7));
 }
 
+// UTF-16 little-endian bytes of the units, as the wide block must hold them.
+std::string Utf16Bytes(const std::u16string& units) {
+  std::string bytes;
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+TEST(DropFilesBlockWide, OnePathGivesTheHeaderWithWideNamesThenItsUtf16UnitsAndTwoZeroUnits) {
+  // 안녕 and an emoji: neither is in code page 936; the emoji takes two UTF-16 units.
+  const std::wstring path = L"C:\\ChatDock\\\uC548\uB155\U0001F600.mp4";
+  const std::u16string units = u"C:\\ChatDock\\\uC548\uB155\U0001F600.mp4";
+  const std::string block = DropFilesBlockWide({path});
+
+  ASSERT_EQ(block.size(), 24 + 2 * units.size());
+  EXPECT_EQ(Le32At(block, 0), 20u);  // pFiles
+  EXPECT_EQ(Le32At(block, 4), 0u);   // pt.x
+  EXPECT_EQ(Le32At(block, 8), 0u);   // pt.y
+  EXPECT_EQ(Le32At(block, 12), 0u);  // fNC
+  EXPECT_EQ(Le32At(block, 16), 1u);  // fWide: UTF-16 names
+  EXPECT_EQ(block.substr(20), Utf16Bytes(units) + std::string(4, '\0'));
+}
+
+TEST(DropFilesBlockWide, SeveralPathsEachEndWithAZeroUnitAndAPathAtItsFirstZero) {
+  const std::string block = DropFilesBlockWide({L"a.mp4", std::wstring(L"b\0tail", 6)});
+  EXPECT_EQ(block.substr(20), Utf16Bytes(std::u16string(u"a.mp4\0b\0\0", 9)));
+}
+
 TEST(TextBlock, HoldsTheTextAndOneZeroByte) {
   const std::string text = "您好，hello";
   const std::string block = TextBlock(text);

@@ -14,22 +14,22 @@ std::wstring Wide(const std::string& path) { return GbkToWide(path); }
 bool RemoveTreeWide(const std::wstring& folder) {
   bool removed = true;
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  HANDLE find = FindFirstFileW(ExtendedPath(folder + L"\\*").c_str(), &found);
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring child = folder + L"\\" + name;
-      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(ExtendedPath(child).c_str(), FILE_ATTRIBUTE_NORMAL);
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         removed = RemoveTreeWide(child) && removed;
       } else {
-        removed = DeleteFileW(child.c_str()) && removed;
+        removed = DeleteFileW(ExtendedPath(child).c_str()) && removed;
       }
     } while (FindNextFileW(find, &found));
     FindClose(find);
   }
-  return RemoveDirectoryW(folder.c_str()) && removed;
+  return RemoveDirectoryW(ExtendedPath(folder).c_str()) && removed;
 }
 
 void Collect(const std::wstring& folder, const std::string& prefix, std::vector<std::string>& files) {
@@ -123,15 +123,7 @@ bool RemoveTree(const std::string& folder) {
 
 bool MakeFolder(const std::string& path) { return CreateDirectoryW(Wide(path).c_str(), nullptr) != FALSE; }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                                    written == bytes.size());
-  CloseHandle(file);
-  return ok;
-}
+bool WriteWholeFile(const std::string& path, const std::string& bytes) { return WriteWholeFileWide(Wide(path), bytes); }
 
 std::string ReadWholeFile(const std::string& path) {
   HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -143,6 +135,37 @@ std::string ReadWholeFile(const std::string& path) {
   while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) data.append(buffer, read);
   CloseHandle(file);
   return data;
+}
+
+std::wstring ExtendedPath(const std::wstring& path) {
+  if (path.size() < MAX_PATH - 12 || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+  return L"\\\\?\\" + path;
+}
+
+bool MakeFolderWide(const std::wstring& path) { return CreateDirectoryW(ExtendedPath(path).c_str(), nullptr) != FALSE; }
+
+bool WriteWholeFileWide(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                    written == bytes.size());
+  CloseHandle(file);
+  return ok;
+}
+
+bool FileExistsWide(const std::wstring& path) {
+  return GetFileAttributesW(ExtendedPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring NameForPathLength(const std::wstring& folder, std::size_t length, const std::wstring& extension) {
+  constexpr std::size_t kLongestName = 255;  // also the 255 bytes of a Linux name under Wine
+  const std::size_t used = folder.size() + 1 + extension.size();
+  if (length <= used || length - used + extension.size() > kLongestName) return std::wstring();
+  std::wstring name;
+  for (std::size_t i = 0; i < length - used; ++i) name.push_back(static_cast<wchar_t>(L'a' + i % 26));
+  return name + extension;
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }

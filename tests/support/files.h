@@ -47,6 +47,16 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// Wide paths, for names code page 936 cannot spell. A path too long for the plain wide functions
+// gets the "\\?\" prefix (which the paths here, all full paths, can take as they are).
+std::wstring ExtendedPath(const std::wstring& path);
+bool MakeFolderWide(const std::wstring& path);
+bool WriteWholeFileWide(const std::wstring& path, const std::string& bytes);
+bool FileExistsWide(const std::wstring& path);
+// A file name of ASCII letters ending in `extension` that makes `folder` + "\" + the name exactly
+// `length` characters long; empty when that would take a name longer than a file system allows.
+std::wstring NameForPathLength(const std::wstring& folder, std::size_t length, const std::wstring& extension);
+
 // Every file and folder below `folder`, as paths relative to it (folders end in "\"), in the
 // order the directory search gives them.
 std::vector<std::string> CollectFiles(const std::string& folder);

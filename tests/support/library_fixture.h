@@ -11,6 +11,7 @@
 
 #include "app/library_list_view.h"
 #include "common/library_entry.h"
+#include "platform/text_convert.h"
 #include "support/files.h"
 #include "support/wait.h"
 
@@ -48,6 +49,18 @@ class TempLibrary {
   bool AddFile(const std::string& relative, const std::string& bytes = std::string(), DWORD attributes = 0) const {
     if (!support::WriteWholeFile(PathOf(relative), bytes)) return false;
     return attributes == 0 || SetFileAttributesA(PathOf(relative).c_str(), attributes) != 0;
+  }
+  // Files whose names code page 936 cannot spell, or whose paths are too long for the plain
+  // functions, by their real paths: `folder` such as "文本" (code page 936), `name` in UTF-16.
+  std::wstring WidePathOf(const std::string& folder, const std::wstring& name) const {
+    return GbkToWide(PathOf(folder)) + L"\\" + name;
+  }
+  bool AddFileWide(const std::string& folder, const std::wstring& name, const std::string& bytes = std::string()) const {
+    return support::WriteWholeFileWide(WidePathOf(folder, name), bytes);
+  }
+  // A name in `folder` making its path `length` characters long (see support::NameForPathLength).
+  std::wstring NameForPathLength(const std::string& folder, std::size_t length, const std::wstring& extension) const {
+    return support::NameForPathLength(GbkToWide(PathOf(folder)), length, extension);
   }
   // Every file and folder below the program folder, relative to it.
   std::vector<std::string> Tree() const { return support::CollectFiles(root()); }

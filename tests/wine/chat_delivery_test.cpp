@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -18,11 +19,13 @@
 #include "app/library_list_view.h"
 #include "app/quick_input_window.h"
 #include "platform/clipboard.h"
+#include "platform/drop_files.h"
 #include "platform/keyboard.h"
 #include "platform/window_kit.h"
 #include "support/key_recorder.h"
 #include "support/library_fixture.h"
 #include "support/files.h"
+#include "support/picture_fixtures.h"
 #include "support/pixels.h"
 #include "support/message_box_watcher.h"
 #include "support/stall_probe.h"
@@ -298,6 +301,145 @@ TEST_P(UnreachableChat, TypesNothingButFillsTheClipboard) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnreachableChat, testing::ValuesIn(kTargetCases),
                          [](const testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
 
+// Entries whose names code page 936 cannot spell, or whose paths are longer than MAX_PATH, deliver
+// their own text from both lists: the two that read alike ("??") deliver two different texts.
+TEST_F(ChatDelivery, EntriesNamedBeyondTheCodePageOrWithLongPathsDeliverTheirOwnText) {
+  const std::wstring longName = library_.NameForPathLength("文本", 305, L".txt");
+  ASSERT_FALSE(longName.empty());
+  const std::string longTitle = WideToGbk(longName.substr(0, longName.size() - 4));
+  struct Awkward {
+    std::wstring name;
+    std::string text;
+  };
+  const Awkward files[] = {
+      {L"\uC548\uB155.txt", "韩文名字的回复"},  // 안녕
+      {L"\uC798\uAC00.txt", "另一个韩文名字"},  // 잘가
+      {longName, "很长路径里的回复"},
+  };
+  for (const Awkward& file : files) ASSERT_TRUE(library_.AddFileWide("文本", file.name, GbkToUtf8(file.text)));
+  RefreshMainList(quick_);
+  TickBoth();
+
+  struct Pass {
+    const char* keyword;  // "" for the main list
+    std::vector<std::string> texts;
+  };
+  const Pass passes[] = {
+      {"", {files[0].text, files[1].text, files[2].text}},
+      {"?", {files[0].text, files[1].text}},
+      {"abcdefg", {files[2].text}},
+  };
+  for (const Pass& pass : passes) {
+    SCOPED_TRACE(pass.keyword);
+    const bool search = *pass.keyword != 0;
+    if (search) {
+      SetWindowTextA(QuickInputControl(quick_, QuickControl::SearchBox), pass.keyword);
+      ASSERT_TRUE(support::WaitUntil([&] { return !SearchRunning(quick_); }, 30000));
+    }
+    HWND list = search ? SearchList() : MainList();
+    std::vector<std::string> delivered;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+      const std::string title = ListCellText(list, row, kColumnTitle);
+      if (title != "??" && title != longTitle) continue;
+      ASSERT_TRUE(SetClipboardText("earlier"));
+      keys_.Clear();
+      SelectRow(list, row);
+      DoubleClick(list);
+      EXPECT_EQ(TitleBox(), title);
+      const std::string text = ClipboardText().substr(0, ClipboardText().size() - 1);
+      delivered.push_back(text);
+      EXPECT_EQ(ContentBox(), text);
+      EXPECT_EQ(Normalised(keys_.events()), kPasteAndSendKeys);
+    }
+    EXPECT_TRUE(std::is_permutation(delivered.begin(), delivered.end(), pass.texts.begin(), pass.texts.end()))
+        << testing::PrintToString(delivered);
+  }
+}
+
+// A picture and a video whose names code page 936 cannot spell: the picture's own pixels become the
+// bitmap, and the dropped file names the video by its real path (in UTF-16).
+TEST_F(ChatDelivery, PictureAndVideoNamedBeyondTheCodePageAreDeliveredByTheirRealPaths) {
+  const fixtures::PngPicture png = fixtures::PatternPng(37, 23, fixtures::kRgb, 8, false);
+  ASSERT_TRUE(library_.AddFileWide("图片", L"\uC0AC\uC9C4.png", fixtures::EncodePng(png)));  // 사진
+  ASSERT_TRUE(library_.AddFileWide("视频", L"\uC601\uC0C1.mp4", "not really a video"));      // 영상
+  RefreshMainList(quick_);
+  SetTicked(QuickControl::Following, false);
+  for (const char* kind : {"图片", "视频"}) {
+    SCOPED_TRACE(kind);
+    int row = -1;
+    for (int at = 0; at < static_cast<int>(SendMessageA(MainList(), LVM_GETITEMCOUNT, 0, 0)); ++at) {
+      if (ListCellText(MainList(), at, kColumnTitle) == "??" && ListCellText(MainList(), at, kColumnKind) == kind) row = at;
+    }
+    ASSERT_GE(row, 0);
+    SelectRow(MainList(), row);
+    MainListDoubleClick();
+    if (std::string(kind) == "图片") {
+      const support::BitmapPixels pixels = support::ClipboardBitmap();
+      EXPECT_EQ(pixels.width, 37);
+      EXPECT_EQ(pixels.height, 23);
+      const auto colours = [](std::vector<std::uint8_t> bgra) {  // alpha left out
+        for (std::size_t i = 3; i < bgra.size(); i += 4) bgra[i] = 0;
+        return bgra;
+      };
+      EXPECT_EQ(colours(pixels.bgra), colours(fixtures::ExpectedPngPixels(png)));
+    } else {
+      EXPECT_EQ(support::ClipboardBlock(CF_HDROP), DropFilesBlockWide({library_.WidePathOf("视频", L"\uC601\uC0C1.mp4")}));
+    }
+  }
+}
+
+// A double-click whose entry's file cannot be read, because it has gone since the list was filled
+// or another program holds it open, keeps the clipboard and types nothing, from either list.
+struct UnreadableCase {
+  const char* name;
+  const char* file;
+  const char* title;
+  bool gone;  // else held open
+  bool searchList;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+const UnreadableCase kUnreadableCases[] = {
+    {"TextGoneSinceListing", "文本\\问候.txt", "问候", true, false},
+    {"TextHeldByAnotherProgram", "文本\\问候.txt", "问候", false, false},
+    {"TextHeldFromTheSearchList", "文本\\问候.txt", "问候", false, true},
+    {"PictureGoneSinceListing", "图片\\照片.png", "照片", true, false},
+    {"PictureHeldByAnotherProgram", "图片\\照片.png", "照片", false, false},
+};
+
+class UnreadableEntry : public ChatDelivery, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableEntry, KeepsTheClipboardAndTypesNothing) {
+  const UnreadableCase& c = GetParam();
+  ASSERT_TRUE(library_.AddFile("图片\\照片.png", "not decoded: never read"));
+  RefreshMainList(quick_);
+  TickBoth();
+  if (c.searchList) {
+    SetWindowTextA(QuickInputControl(quick_, QuickControl::SearchBox), c.title);
+    ASSERT_TRUE(support::WaitUntil([&] { return !SearchRunning(quick_) && RowTitled(SearchList(), c.title) >= 0; }));
+  }
+  HWND list = c.searchList ? SearchList() : MainList();
+  SelectRow(list, RowTitled(list, c.title));
+  HANDLE holder = INVALID_HANDLE_VALUE;
+  if (c.gone) {
+    ASSERT_TRUE(DeleteFileA(library_.PathOf(c.file).c_str()));
+  } else {
+    holder = CreateFileA(library_.PathOf(c.file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  }
+  DoubleClick(list);
+  if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+  EXPECT_EQ(TitleBox(), c.title);
+  EXPECT_TRUE(keys_.events().empty());
+  EXPECT_EQ(ClipboardText(), Block("earlier"));
+  EXPECT_EQ(TextOf(chat_.box()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableEntry, testing::ValuesIn(kUnreadableCases),
+                         [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
 TEST_F(ChatDelivery, FollowingUntickedTypesNothingEvenWithDirectSend) {
   SetTicked(QuickControl::Following, false);
   SetTicked(QuickControl::DirectSend, true);
@@ -345,9 +487,9 @@ TEST_F(ChatDelivery, HugeEntryGoesWholeToTheClipboardWithoutFreezingTheWindow) {
 TEST(LibraryText, EndsAtTheFirstZeroByteAndIsConvertedFromUtf8) {
   TempLibrary library;
   ASSERT_TRUE(library.AddFile("文本\\a.txt", GbkToUtf8("前半") + std::string(1, '\0') + GbkToUtf8("后半")));
-  EXPECT_EQ(ReadLibraryText(library.PathOf("文本\\a.txt")), "前半");
-  EXPECT_EQ(ReadLibraryText(library.PathOf("文本\\missing.txt")), "");
-  EXPECT_EQ(ReadLibraryText(""), "");
+  EXPECT_EQ(ReadLibraryText(GbkToWide(library.PathOf("文本\\a.txt"))), "前半");
+  EXPECT_EQ(ReadLibraryText(GbkToWide(library.PathOf("文本\\missing.txt"))), "");
+  EXPECT_EQ(ReadLibraryText(L""), "");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/library_list_view.h"
 #include "library/listing_rules.h"
 #include "platform/message_pump.h"
+#include "platform/text_convert.h"
 #include "support/library_fixture.h"
 
 namespace {
@@ -222,6 +224,52 @@ TEST_F(ListingTest, BothListsShareTheLayout) {
   EXPECT_EQ(font.lfHeight, -12);
   EXPECT_EQ(font.lfWeight, 400);
   EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+}
+
+// A name code page 936 cannot spell shows "?" for each such character in its title and path cells,
+// a path longer than MAX_PATH is listed whole, and every row keeps its file's real path: two rows
+// that read alike ("??") still name two files.
+TEST_F(ListingTest, EachRowKeepsItsRealPathWhateverCodePage936MakesOfItsName) {
+  const std::wstring greeting = L"\uC548\uB155.txt";  // 안녕
+  const std::wstring farewell = L"\uC798\uAC00.txt";  // 잘가
+  const std::wstring longName = library_.NameForPathLength("文本", 305, L".txt");
+  const std::wstring picture = L"\uD55C.png";  // 한
+  ASSERT_FALSE(longName.empty());
+  for (const std::wstring& name : {greeting, farewell, longName}) ASSERT_TRUE(library_.AddFileWide("文本", name, "x"));
+  ASSERT_TRUE(library_.AddFileWide("图片", picture, "x"));
+
+  const std::vector<LibraryEntry> rows = Fill();
+  ASSERT_EQ(rows.size(), 4u);
+  // From the top, descending by the shown path: the long name's letters order after "?".
+  const std::string longTitle = WideToGbk(longName.substr(0, longName.size() - 4));
+  EXPECT_EQ(rows[0], (LibraryEntry{"1", longTitle, "文本", Path("文本\\" + longTitle + ".txt")}));
+  EXPECT_EQ(rows[0].widePath, library_.WidePathOf("文本", longName));
+  EXPECT_GT(rows[0].widePath.size(), 300u);
+  EXPECT_EQ(rows[1], (LibraryEntry{"2", "??", "文本", Path("文本\\??.txt")}));
+  EXPECT_EQ(rows[2], (LibraryEntry{"3", "??", "文本", Path("文本\\??.txt")}));
+  const std::vector<std::wstring> alike = {rows[1].widePath, rows[2].widePath};
+  EXPECT_TRUE(std::is_permutation(alike.begin(), alike.end(),
+                                  std::vector<std::wstring>{library_.WidePathOf("文本", greeting),
+                                                            library_.WidePathOf("文本", farewell)}.begin()));
+  EXPECT_EQ(rows[3], (LibraryEntry{"4", "?", "图片", Path("图片\\?.png")}));
+  EXPECT_EQ(rows[3].widePath, library_.WidePathOf("图片", picture));
+
+  // Rows deleted and filled again keep theirs, and a row copied to another list takes its path along.
+  SendMessageA(list_, LVM_DELETEITEM, 1, 0);
+  EXPECT_EQ(ReadRows(list_)[1].widePath, alike[1]);
+  SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
+  EXPECT_EQ(Fill()[2].widePath, alike[1]);
+  HWND copy = CreateLibraryList(parent_, 101, 0, 0, 185, 300, font_);
+  InsertRowAtTop(copy, rows[2]);
+  EXPECT_EQ(RowEntry(copy, 0).widePath, alike[1]);
+}
+
+// A row made without a real path (an entry known only by its code page 936 path) reads its path cell.
+TEST_F(ListingTest, ARowWithoutARealPathHasItsPathCellsConversion) {
+  InsertRowAtTop(list_, {"1", "问候", "文本", Path("文本\\问候.txt")});
+  EXPECT_EQ(RowEntry(list_, 0).widePath, GbkToWide(Path("文本\\问候.txt")));
+  EXPECT_EQ(RowEntry(list_, 1).widePath, L"");
+  EXPECT_EQ(RowEntry(list_, -1).widePath, L"");
 }
 
 TEST_F(ListingTest, FillingTwiceWithoutEmptyingDoublesTheRows) {

@@ -20,6 +20,7 @@
 #include "app/quick_input_state.h"
 #include "support/message_box_watcher.h"
 #include "support/message_counter.h"
+#include "support/popup_menu.h"
 #include "support/library_fixture.h"
 
 namespace {
@@ -320,55 +321,8 @@ TEST_F(QuickInputTest, TitleThatWouldLeaveTheTextFolderWritesNothingAndSaysNothi
 // ---------------------------------------------------------------------------------------------
 // Deleting through the pop-up menu
 
-// Waits for the pop-up menu, notes where it opened and chooses its first item with the keyboard.
-class MenuChooser {
- public:
-  MenuChooser() : thread_([this] { Run(); }) {}
-  ~MenuChooser() { thread_.join(); }
-  bool opened() const { return opened_; }
-  RECT rect() const { return rect_; }
-
- private:
-  void Run() {
-    for (int i = 0; i < 5000; ++i) {
-      HWND menu = FindWindowA("#32768", nullptr);
-      if (menu && IsWindowVisible(menu)) {
-        GetWindowRect(menu, &rect_);
-        opened_ = true;
-        keybd_event(VK_DOWN, 0, 0, 0);
-        keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);
-        keybd_event(VK_RETURN, 0, 0, 0);
-        keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
-        return;
-      }
-      Sleep(2);
-    }
-  }
-  std::atomic<bool> opened_{false};
-  RECT rect_ = {};
-  std::thread thread_;
-};
-
 // A real right-click at a point of the main list, then "删除" chosen from the menu it opens.
-void RightClickAndDelete(HWND window, POINT screen, RECT* menuRect) {
-  SetForegroundWindow(window);
-  ASSERT_TRUE(WaitFor([window] { return GetForegroundWindow() == window; }, 5000));
-  SetCursorPos(screen.x, screen.y);
-  ASSERT_TRUE(WaitFor([&] {
-    POINT now;
-    GetCursorPos(&now);
-    return now.x == screen.x && now.y == screen.y;
-  }));
-  MenuChooser chooser;
-  mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return chooser.opened(); }, 10000));
-  ASSERT_TRUE(WaitFor([] {
-    HWND menu = FindWindowA("#32768", nullptr);
-    return !menu || !IsWindowVisible(menu);
-  }));
-  *menuRect = chooser.rect();
-}
+using support::RightClickAndChooseFirst;
 
 POINT RowPoint(HWND list, int row) {
   RECT item = {};
@@ -389,7 +343,7 @@ TEST_F(QuickInputTest, DeleteFromThePopUpMenuMovesTheRowsFileIntoTheRecycleBinWi
   MessageBoxAnswerer answerer(IDYES);
   const POINT point = RowPoint(C(QuickControl::MainList), 1);  // "a", not selected before
   RECT menu = {};
-  RightClickAndDelete(window_, point, &menu);
+  ASSERT_TRUE(RightClickAndChooseFirst(window_, point, &menu));
   EXPECT_EQ(menu.left, point.x + 3);
   EXPECT_EQ(menu.top, point.y + 3);
   ASSERT_TRUE(WaitFor([&] { return !FileExists(Path("文本\\a.txt")); }));
@@ -426,12 +380,46 @@ TEST_F(QuickInputTest, DeleteWithNoRowSelectedDeletesNothing) {
   ClientToScreen(list, &point);
   RECT menu = {};
   support::MessageCounter deletes(window_, WM_COMMAND, kDeleteCommand);
-  RightClickAndDelete(window_, point, &menu);
+  ASSERT_TRUE(RightClickAndChooseFirst(window_, point, &menu));
   ASSERT_TRUE(WaitFor([&] { return deletes.count() == 1; }));  // the command came and was handled
   EXPECT_EQ(menu.left, point.x + 3);
   EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
   EXPECT_EQ(library_.Tree(), before);
   EXPECT_EQ(Titles(MainRows()), (std::vector<std::string>{"a", "p"}));
+}
+
+// Each 删除 removes exactly the file of the row clicked, by its real path: names code page 936
+// cannot spell (two rows that both read "??") and a path longer than MAX_PATH.
+TEST_F(QuickInputTest, DeleteRemovesExactlyTheClickedRowsFileWhateverItsNameOrPathLength) {
+  const std::wstring longName = library_.NameForPathLength("文本", 305, L".txt");
+  ASSERT_FALSE(longName.empty());
+  std::vector<std::wstring> left = {L"\uC548\uB155.txt", L"\uC798\uAC00.txt", longName};  // 안녕, 잘가
+  for (const std::wstring& name : left) ASSERT_TRUE(library_.AddFileWide("文本", name, "x"));
+  ASSERT_TRUE(library_.AddFile("文本\\a.txt", "x"));
+  Open();
+  ASSERT_EQ(MainRows().size(), 4u);
+  const auto present = [&] {
+    std::vector<std::wstring> found;
+    for (const std::wstring& name : left) {
+      if (support::FileExistsWide(library_.WidePathOf("文本", name))) found.push_back(name);
+    }
+    return found;
+  };
+  while (!left.empty()) {
+    SCOPED_TRACE(left.size());
+    const std::vector<std::string> titles = Titles(MainRows());
+    const int row = titles[0] == "a" ? 1 : 0;  // the top row that is not "a"
+    // Two right-clicks at one point would make a double-click, which opens no menu.
+    POINT point = RowPoint(C(QuickControl::MainList), row);
+    point.x += 10 * static_cast<int>(left.size());
+    RECT menu = {};
+    ASSERT_TRUE(RightClickAndChooseFirst(window_, point, &menu));
+    ASSERT_TRUE(WaitFor([&] { return present().size() == left.size() - 1; }));
+    left = present();
+    EXPECT_TRUE(FileExists(Path("文本\\a.txt")));
+    EXPECT_EQ(MainRows().size(), left.size() + 1);
+  }
+  EXPECT_EQ(Titles(MainRows()), std::vector<std::string>{"a"});
 }
 
 // ---------------------------------------------------------------------------------------------
