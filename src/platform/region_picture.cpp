@@ -1,5 +1,7 @@
 #include "platform/region_picture.h"
 
+#include <cstring>
+
 #include <limits>
 
 std::uint16_t ReadLe16(const std::string& bytes, std::size_t offset) {
@@ -58,4 +60,28 @@ std::string BuildRegionPicture(const std::string& infoBlock, const std::string& 
   picture += infoBlock;
   picture += pixels;
   return picture;
+}
+
+bool IsOneColourPicture(const std::string& picture) {
+  const std::uint32_t pixelOffset = ReadLe32(picture, 10);
+  const std::size_t info = kPictureFileHeaderSize;
+  const std::int32_t width = static_cast<std::int32_t>(ReadLe32(picture, info + kInfoWidthOffset));
+  const std::int32_t rawHeight = static_cast<std::int32_t>(ReadLe32(picture, info + kInfoHeightOffset));
+  const std::uint16_t bits = ReadLe16(picture, info + kInfoBitCountOffset);
+  if (width <= 0 || rawHeight == 0 || (bits != 24 && bits != 32)) return false;
+  const std::uint64_t height = rawHeight < 0 ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
+  const std::size_t pixelBytes = bits / 8;
+  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+  if (rowBytes > picture.size() || height > picture.size()) return false;  // no product can overflow
+  if (pixelOffset < info || pixelOffset + rowBytes * height > picture.size()) return false;
+  // The colour bytes only: the fourth byte of a 32-bit pixel is not part of what shows.
+  const std::size_t compared = 3;
+  const char* first = picture.data() + pixelOffset;
+  for (std::uint64_t row = 0; row < height; ++row) {
+    const char* pixels = picture.data() + pixelOffset + row * rowBytes;
+    for (std::int32_t x = 0; x < width; ++x) {
+      if (std::memcmp(pixels + static_cast<std::size_t>(x) * pixelBytes, first, compared) != 0) return false;
+    }
+  }
+  return true;
 }

@@ -43,3 +43,7 @@ std::uint64_t DibImageSize(std::int32_t width, std::int32_t height, std::uint16_
 // reserved 0, pixel offset = the block's header size field + 14), then the block, then the pixels
 // as given. Empty when the block is not 44 bytes long.
 std::string BuildRegionPicture(const std::string& infoBlock, const std::string& pixels);
+
+// Whether every pixel of a region picture has the same colour (padding bytes aside). False for
+// bytes that are no region picture of 24 or 32 bits per pixel.
+bool IsOneColourPicture(const std::string& picture);

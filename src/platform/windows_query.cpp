@@ -84,6 +84,8 @@ WindowBox WorkAreaOf(HWND window) {
 
 bool IsLiveWindow(HWND window) { return window && IsWindow(window); }
 
+bool IsShowingWindow(HWND window) { return IsLiveWindow(window) && IsWindowVisible(window) && !IsIconic(window); }
+
 bool IsForegroundWindow(HWND window) { return IsLiveWindow(window) && GetForegroundWindow() == window; }
 
 bool IsRunningUnderWine() {

@@ -57,6 +57,8 @@ WindowBox WorkAreaOf(WindowHandle window);
 
 // Whether `window` names a window that exists now.
 bool IsLiveWindow(WindowHandle window);
+// A live window that is visible and not minimised.
+bool IsShowingWindow(WindowHandle window);
 
 // Whether `window` is the foreground window now (keys typed now would reach it).
 bool IsForegroundWindow(WindowHandle window);

@@ -4,16 +4,20 @@
 
 #include "platform/capture.h"
 #include "platform/hash.h"
+#include "platform/region_picture.h"
 #include "tracking/messengers.h"
 #include "tracking/title_key.h"
 
 namespace {
 
-// The contact's key from a fresh capture of the chat window; empty when the capture or the hash
-// failed, which identifies no one.
+// The contact's key from a fresh capture of the chat window. Empty, which identifies no one, when
+// the capture or the hash failed, when the window was no longer showing when its capture ended
+// (hidden, minimised or gone: what was read is not its contact), or when the strip is one colour
+// (a window painting nothing shows no contact).
 std::string CaptureKey(WindowHandle chat, const CaptureArea& region) {
   const std::string picture = CaptureRegion(chat, region.x, region.y, region.width, region.height);
-  return picture.empty() ? std::string() : Md5Hex(picture);
+  if (picture.empty() || !IsShowingWindow(chat) || IsOneColourPicture(picture)) return std::string();
+  return Md5Hex(picture);
 }
 
 // A contact seen for the first time gets its empty row and empty fields. Showing never writes:
@@ -34,14 +38,9 @@ void ShowStoredFields(ProfileView& view) {
   }
 }
 
-// The view already shows the new key.
-void SwitchProfile(const ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
-  if (ShowNewContact(view)) return;
-  if (messenger.keyedByCapture) {
-    const std::string recaptured = CaptureKey(tracking.chatWindow, messenger.region);
-    if (!recaptured.empty()) view.ShowKey(recaptured);
-  }
-  ShowStoredFields(view);
+// The view already shows the new key: the capture that found the change, confirmed by a second one.
+void SwitchProfile(ProfileView& view) {
+  if (!ShowNewContact(view)) ShowStoredFields(view);
 }
 
 void TrackTitledChat(ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
@@ -51,7 +50,7 @@ void TrackTitledChat(ChatTracking& tracking, const Messenger& messenger, Profile
   const std::string key = TitleKey(WindowTitle(window));
   if (key.empty() || key == view.KeyOnShow()) return;
   view.ShowKey(key);
-  SwitchProfile(tracking, messenger, view);
+  SwitchProfile(view);
 }
 
 void TrackCapturedChat(ChatTracking& tracking, const Messenger& messenger, ProfileView& view) {
@@ -60,10 +59,11 @@ void TrackCapturedChat(ChatTracking& tracking, const Messenger& messenger, Profi
   view.ShowScreenshot(CaptureRegion(tracking.chatWindow, region.x, region.y, region.width, region.height));
   const std::string value = CaptureKey(tracking.chatWindow, region);
   if (value.empty() || value == view.KeyOnShow()) return;
-  const std::string key = CaptureKey(tracking.chatWindow, region);
-  if (key.empty()) return;
-  view.ShowKey(key);
-  SwitchProfile(tracking, messenger, view);
+  // A second capture must find the same contact: a window that changed, closed or hid meanwhile
+  // switches nothing this tick, and the key written is the one that found the change.
+  if (CaptureKey(tracking.chatWindow, region) != value) return;
+  view.ShowKey(value);
+  SwitchProfile(view);
 }
 
 DockRect RectOfBox(const WindowBox& box) { return DockRect{box.left, box.top, box.left + box.width, box.top + box.height}; }

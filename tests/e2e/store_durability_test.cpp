@@ -58,8 +58,9 @@ TEST_P(StoreAcrossTheEnd, KeepsTheEditWholeAndLeavesOneFileAfterANormalEnd) {
   ASSERT_TRUE(run.folder().ok());
   standin::Options options;
   options.title = "微信";
-  options.x = 340;
-  options.y = 0;
+  // Low on the screen, clear of where ChatDock's windows open: a capture reads what covers it.
+  options.x = 200;
+  options.y = 780;
   options.width = 740;
   options.height = 170;
   options.color = 0xE0C090;

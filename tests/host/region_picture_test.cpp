@@ -134,3 +134,50 @@ TEST(LittleEndianFields, RoundTripAndStayInsideTheBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A region picture of `width` x `height` pixels of `bits` bits, every pixel `colour` (B, G, R),
+// with the pixel at (x, y) given `other` when `x` is not negative.
+std::string OneColourPicture(int width, int height, int bits, const char* colour, int x = -1, int y = -1,
+                             const char* other = nullptr) {
+  const std::size_t pixelBytes = static_cast<std::size_t>(bits / 8);
+  const std::size_t rowBytes = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+  std::string picture(kPictureFileHeaderSize, '\0');
+  picture[0] = 'B';
+  picture[1] = 'M';
+  WriteLe32(picture, 10, static_cast<std::uint32_t>(kPictureFileHeaderSize + kInfoBlockSize));
+  std::string info = NewInfoBlock();
+  WriteLe32(info, kInfoWidthOffset, static_cast<std::uint32_t>(width));
+  WriteLe32(info, kInfoHeightOffset, static_cast<std::uint32_t>(height));
+  WriteLe16(info, kInfoBitCountOffset, static_cast<std::uint16_t>(bits));
+  picture += info;
+  for (int row = 0; row < height; ++row) {
+    std::string line(rowBytes, '\x5A');  // padding and the unused fourth byte differ on purpose
+    for (int column = 0; column < width; ++column) {
+      const char* c = (column == x && row == y) ? other : colour;
+      line.replace(static_cast<std::size_t>(column) * pixelBytes, 3, c, 3);
+    }
+    picture += line;
+  }
+  return picture;
+}
+
+TEST(OneColourPicture, TellsAStripOfOneColourFromAnyOther) {
+  const char black[] = {0, 0, 0};
+  const char grey[] = {0x40, 0x40, 0x40};
+  EXPECT_TRUE(IsOneColourPicture(OneColourPicture(400, 50, 32, black)));
+  EXPECT_TRUE(IsOneColourPicture(OneColourPicture(7, 3, 24, grey)));  // rows padded to 4 bytes
+  EXPECT_FALSE(IsOneColourPicture(OneColourPicture(400, 50, 32, black, 399, 49, grey)));
+  EXPECT_FALSE(IsOneColourPicture(OneColourPicture(7, 3, 24, grey, 0, 0, black)));
+  // What is no region picture is not taken for one of one colour.
+  EXPECT_FALSE(IsOneColourPicture(""));
+  EXPECT_FALSE(IsOneColourPicture(OneColourPicture(8, 2, 32, black).substr(0, 70)));
+  EXPECT_FALSE(IsOneColourPicture(OneColourPicture(8, 2, 16, black)));
+  std::string huge = OneColourPicture(4, 4, 32, black);
+  WriteLe32(huge, kPictureFileHeaderSize + kInfoWidthOffset, 0x7FFFFFFF);
+  WriteLe32(huge, kPictureFileHeaderSize + kInfoHeightOffset, 0x7FFFFFFF);
+  EXPECT_FALSE(IsOneColourPicture(huge));
+}
+
+}  // namespace

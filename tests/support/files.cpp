@@ -73,7 +73,12 @@ bool RunChattr(const std::string& flag, const std::string& unixPath) {
   if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return false;
   }
-  if (process.hProcess) CloseHandle(process.hProcess);
+  // Done before anything probes the folder: a probe file made while the flag lands could be
+  // neither closed away nor removed afterwards.
+  if (process.hProcess) {
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hProcess);
+  }
   if (process.hThread) CloseHandle(process.hThread);
   return true;
 }

@@ -26,6 +26,7 @@ struct Options {
   int height = 150;
   unsigned color = 0xFFFFFF;
   bool maximized = false;  // opens maximised (x, y, width and height give its restored place)
+  bool plain = false;      // paints its colour only, without the contact's mark in the capture strips
 };
 
 inline std::string HexColor(unsigned rgb) {
@@ -73,7 +74,7 @@ class Process {
                               "\" --x=" + std::to_string(options.x) + " --y=" + std::to_string(options.y) +
                               " --width=" + std::to_string(options.width) + " --height=" + std::to_string(options.height) +
                               " --color=" + HexColor(options.color) + " \"--log=" + logPath_ + "\"" +
-                              (options.maximized ? " --maximized=1" : "");
+                              (options.maximized ? " --maximized=1" : "") + (options.plain ? " --plain=1" : "");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};

@@ -53,6 +53,7 @@ struct Standin {
   int height = 150;
   COLORREF color = RGB(255, 255, 255);
   bool maximized = false;
+  bool plain = false;  // no contact mark: a window painting one colour only
   std::vector<Dot> dots;
   std::string logPath;
   HWND window = nullptr;
@@ -108,6 +109,7 @@ void ParseCommandLine() {
     else if (name == "color") ParseColor(value, &g_standin.color);
     else if (name == "log") g_standin.logPath = value;
     else if (name == "maximized") g_standin.maximized = value == "1";
+    else if (name == "plain") g_standin.plain = value == "1";
   }
   LocalFree(args);
 }
@@ -182,6 +184,14 @@ void Paint(HWND window) {
   HBRUSH brush = CreateSolidBrush(g_standin.color);
   FillRect(dc, &client, brush);
   DeleteObject(brush);
+  // The contact's mark, inside every messenger's capture region, as a real chat shows a name
+  // there: a strip of one colour is what a window painting nothing shows.
+  if (!g_standin.plain) {
+    RECT mark = {330, 32, 338, 40};
+    HBRUSH markBrush = CreateSolidBrush(g_standin.color ^ 0xFFFFFF);
+    FillRect(dc, &mark, markBrush);
+    DeleteObject(markBrush);
+  }
   for (const Dot& dot : g_standin.dots) {
     if (dot.width == 1 && dot.height == 1) {
       SetPixel(dc, dot.x, dot.y, dot.color);

@@ -156,6 +156,7 @@ TEST(CaptureRegion, StandinWindowOfAnotherProcessShowsItsPixels) {
   options.x = 20;
   options.y = 40;
   options.color = 0xC04020;
+  options.plain = true;  // its colour only, so every pixel can be checked
   standin::Process wechat;
   ASSERT_TRUE(wechat.Start(folder.path(), options));
 

@@ -35,17 +35,18 @@ class ChatTracker : public ::testing::Test {
 
   // A stand-in in a folder of its own, at the top of the screen, clear of the ProfileWindow.
   bool Start(standin::Process& process, const char* exeName, const char* className, const char* title,
-             unsigned color = 0xE0C090) {
+             unsigned color = 0xE0C090, bool plain = false, int y = 0) {
     const std::string folder = harness_.folder() + "\\" + std::to_string(++standins_);
     standin::Options options;
     options.exeName = exeName;
     options.className = className;
     options.title = title;
     options.x = 340;
-    options.y = 0;
+    options.y = y;
     options.width = 740;
     options.height = 170;
     options.color = color;
+    options.plain = plain;
     return CreateDirectoryA(folder.c_str(), nullptr) && process.Start(folder, options);
   }
 
@@ -223,6 +224,45 @@ TEST_P(ChatTrackerWithoutChatWindow, IdentifiesNobodyAndDocksAtTheCorner) {
   Tick();
   EXPECT_TRUE(g_statements.empty());
   EXPECT_TRUE(ShowsContact(""));
+}
+
+// A chat window that shows no contact identifies no one: one painting a single colour, and one
+// that is hidden or minimised (a window found by its title may be either while its process's
+// other window is under the pointer).
+TEST_F(ChatTracker, WindowShowingNoContactAddsNoRow) {
+  standin::Process black;
+  ASSERT_TRUE(Start(black, "WeChat.exe", "WeChatMainWndForPC", "微信", 0x000000, /*plain=*/true));
+  ShowContact("previous");
+  ASSERT_TRUE(PointAt(black.window()));
+  g_statements.clear();
+  Tick();
+  EXPECT_TRUE(g_statements.empty());
+  EXPECT_TRUE(ShowsContact("previous"));
+  EXPECT_EQ(tracking_.chatWindow, black.window());  // still the paste target
+
+  standin::Process chat;
+  standin::Process other;
+  ASSERT_TRUE(Start(chat, "AliIM.exe", "StandardFrame", "阿里旺旺 - 张三", 0xE0C090, false, 200));
+  ASSERT_TRUE(Start(other, "AliIM.exe", "StandardFrame", "阿里旺旺", 0x808080, false, 400));
+  ASSERT_TRUE(PointAt(other.window()));
+  for (int hide : {SW_HIDE, SW_MINIMIZE}) {
+    ShowWindow(chat.window(), hide);
+    ASSERT_TRUE(standin::WaitUntil([&] { return !IsWindowVisible(chat.window()) || IsIconic(chat.window()); }));
+    g_statements.clear();
+    Tick();
+    EXPECT_EQ(tracking_.chatWindow, chat.window()) << hide;
+    EXPECT_TRUE(g_statements.empty()) << hide;
+    EXPECT_TRUE(ShowsContact("previous")) << hide;
+  }
+  // Shown again, it is its contact's window once more.
+  ShowWindow(chat.window(), SW_RESTORE);
+  ASSERT_TRUE(standin::WaitUntil([&] { return IsWindowVisible(chat.window()) && !IsIconic(chat.window()); }));
+  ASSERT_TRUE(PointAt(other.window()));
+  ASSERT_TRUE(standin::WaitUntil([&] {
+    Tick();
+    return view_.key != "previous";
+  }));
+  EXPECT_EQ(g_statements.front(), InsertStatement(kTable, kKeyField, view_.key));
 }
 
 INSTANTIATE_TEST_SUITE_P(Messengers, ChatTrackerWithoutChatWindow, ::testing::ValuesIn(kUntitledCases),
