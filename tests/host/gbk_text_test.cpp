@@ -19,3 +19,13 @@ TEST(GbkText, TrailByteThatLooksLikeAsciiIsNotMatched) {
 TEST(GbkText, FoldsOnlyAsciiCapitals) {
   EXPECT_EQ(FoldAsciiCase("AbC\x81" "A" "Z"), "abc\x81" "Az");
 }
+
+// Found by the gbk_text fuzz target: an empty part searched from past the end was found at the
+// end, before the position asked for.
+TEST(GbkText, NothingIsFoundAfterTheEndNotEvenAnEmptyPart) {
+  EXPECT_EQ(FindOnCharBoundary("abcd", "", 4), 4u);
+  EXPECT_EQ(FindOnCharBoundary("abcd", "", 5), std::string::npos);
+  EXPECT_EQ(FindOnCharBoundary("\xD6\xD0", "", 1), 2u);  // from inside a character: the next start
+  EXPECT_EQ(FindOnCharBoundary("", "", 0), 0u);
+  EXPECT_EQ(FindOnCharBoundary("", "", 1), std::string::npos);
+}
