@@ -8,6 +8,8 @@ need_packages=(
   cmake ninja-build g++-mingw-w64-i686-posix libz-mingw-w64-dev dpkg-dev tcl make gcc g++
   # host build of the platform-free code
   libgtest-dev libgmock-dev googletest libsqlite3-dev libpng-dev zlib1g-dev
+  # fuzz targets: clang with its libFuzzer and sanitizer runtimes (libclang_rt.fuzzer)
+  clang-14 libclang-rt-14-dev
   # running under Wine on a virtual display
   wine wine32:i386 xvfb x11-utils xauth xdotool imagemagick
   # Chinese texts: locale and a CJK font

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up whatever is missing, builds both builds and runs every test tier:
-# host unit tests (sanitizers on), then the Windows tests and end-to-end tests under Wine.
+# host unit tests (sanitizers on), the fuzz targets for a bounded count, then the Windows tests
+# and end-to-end tests under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup-machine.sh"
 bash "$top/scripts/build.sh" host win
 
 ctest --test-dir "$top/build/host" --output-on-failure -j"$(nproc)"
+bash "$top/scripts/fuzz.sh"  # the libFuzzer targets, each for a fixed number of inputs
 
 source "$top/scripts/virtual-display.sh"
 export WINEPREFIX="$top/build/wine-prefix"

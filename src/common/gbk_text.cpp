@@ -19,6 +19,7 @@ std::string PrefixOnCharBoundary(const std::string& text, std::size_t limit) {
 }
 
 std::size_t FindOnCharBoundary(const std::string& text, const std::string& part, std::size_t from) {
+  if (from > text.size()) return std::string::npos;  // nothing starts after the end, not even ""
   std::size_t pos = 0;
   while (pos < from && pos < text.size()) pos += GbkCharLength(text, pos);
   for (; pos + part.size() <= text.size(); pos += GbkCharLength(text, pos)) {

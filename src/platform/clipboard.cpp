@@ -56,11 +56,12 @@ bool SetClipboardText(const std::string& text) {
 }
 
 bool SetClipboardBitmap(const std::string& bytes) {
+  // A file that is no picture leaves the clipboard alone: what the user had there is not lost,
+  // and no null handle announces a delayed rendering the owner never does.
   ScopedBitmap bitmap(DecodePicture(bytes));
-  if (!OpenClipboardPatiently(GetForegroundFocus())) return false;
+  if (!bitmap || !OpenClipboardPatiently(GetForegroundFocus())) return false;
   EmptyClipboard();
-  // A null handle would announce a delayed rendering the owner never does: offer nothing then.
-  const bool taken = bitmap && SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr;
+  const bool taken = SetClipboardData(CF_BITMAP, bitmap.get()) != nullptr;
   if (taken) bitmap.release();
   CloseClipboard();
   return taken;

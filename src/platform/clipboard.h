@@ -11,8 +11,8 @@
 bool SetClipboardText(const std::string& text);
 
 // CF_BITMAP: the picture decoded from a picture file's bytes (DecodePicture), clipboard opened
-// with GetForegroundFocus as owner. Bytes that do not decode leave the clipboard empty, offering
-// no picture. True when the clipboard took a bitmap.
+// with GetForegroundFocus as owner. Bytes that do not decode leave the clipboard as it was, not
+// even opened. True when the clipboard took a bitmap.
 bool SetClipboardBitmap(const std::string& bytes);
 
 // CF_HDROP only: one movable, zero-initialised block of 20 header bytes and the file list

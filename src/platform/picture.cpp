@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr LONG kHimetricPerInch = 2540;
-
 // A screen-compatible bitmap of the given size, white, or null.
 HBITMAP NewScreenBitmap(std::uint32_t width, std::uint32_t height) {
   ScopedWindowDc screen(nullptr, GetDC(nullptr));
@@ -65,33 +63,6 @@ HBITMAP CopyBitmap(HBITMAP source) {
   return copy.release();
 }
 
-// Icons and metafiles have no bitmap of their own: they are drawn on white at their size in
-// pixels of the screen.
-HBITMAP RenderPicture(IPicture* picture) {
-  OLE_XSIZE_HIMETRIC himetricWidth = 0;
-  OLE_YSIZE_HIMETRIC himetricHeight = 0;
-  if (FAILED(picture->get_Width(&himetricWidth)) || FAILED(picture->get_Height(&himetricHeight))) return nullptr;
-  ScopedWindowDc screen(nullptr, GetDC(nullptr));
-  if (!screen.get() || himetricWidth <= 0 || himetricHeight <= 0) return nullptr;
-  const int width = MulDiv(himetricWidth, GetDeviceCaps(screen.get(), LOGPIXELSX), kHimetricPerInch);
-  const int height = MulDiv(himetricHeight, GetDeviceCaps(screen.get(), LOGPIXELSY), kHimetricPerInch);
-  if (width <= 0 || height <= 0 || !PictureSizeAllowed(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height))) {
-    return nullptr;
-  }
-  ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
-  ScopedMemoryDc dc(CreateCompatibleDC(screen.get()));
-  if (!bitmap || !dc) return nullptr;
-  {
-    ScopedSelectObject select(dc.get(), bitmap.get());
-    RECT all = {0, 0, width, height};
-    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (FAILED(picture->Render(dc.get(), 0, 0, width, height, 0, himetricHeight, himetricWidth, -himetricHeight, nullptr))) {
-      return nullptr;
-    }
-  }
-  return bitmap.release();
-}
-
 HBITMAP LoadThroughCom(const std::string& bytes) {
   ScopedComPtr<IStream> stream(
       SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
@@ -102,15 +73,12 @@ HBITMAP LoadThroughCom(const std::string& bytes) {
       !picture) {
     return nullptr;
   }
+  // Only BMP, GIF and JPEG are handed over, and each gives a bitmap; anything else is no picture.
   SHORT type = PICTYPE_UNINITIALIZED;
-  if (FAILED(picture->get_Type(&type))) return nullptr;
-  if (type == PICTYPE_BITMAP) {
-    OLE_HANDLE handle = 0;
-    if (FAILED(picture->get_Handle(&handle))) return nullptr;
-    return CopyBitmap(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
-  }
-  if (type == PICTYPE_ICON || type == PICTYPE_METAFILE || type == PICTYPE_ENHMETAFILE) return RenderPicture(picture.get());
-  return nullptr;
+  if (FAILED(picture->get_Type(&type)) || type != PICTYPE_BITMAP) return nullptr;
+  OLE_HANDLE handle = 0;
+  if (FAILED(picture->get_Handle(&handle))) return nullptr;
+  return CopyBitmap(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
 }
 
 HBITMAP DecodeThroughCom(const std::string& bytes) {
@@ -123,17 +91,14 @@ HBITMAP DecodeThroughCom(const std::string& bytes) {
 }  // namespace
 
 HBITMAP DecodePicture(const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > kMaxPictureFileBytes) return nullptr;
-  switch (SniffPictureFormat(bytes)) {
-    case PictureFormat::kPng:
+  switch (DecoderFor(bytes)) {
+    case PictureDecoder::kPng:
       return PngBitmap(bytes);
-    case PictureFormat::kBmp:
-    case PictureFormat::kGif:
-    case PictureFormat::kJpeg:
-      if (CheckedPictureDimensions(bytes).width == 0) return nullptr;
+    case PictureDecoder::kPlatform:
       return DecodeThroughCom(bytes);
     default:
-      return DecodeThroughCom(bytes);
+      // Icons, cursors and metafiles would load too, trusting headers a damaged file gets wrong.
+      return nullptr;
   }
 }
 

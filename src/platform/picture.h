@@ -1,15 +1,15 @@
 #pragma once
-// Picture files turned into bitmaps for the clipboard. PNG (told by its signature) is decoded by
-// libpng; every other file goes to the platform's COM picture loading (BMP, GIF and JPEG, and
-// whatever else it knows, such as icons and metafiles), BMP, GIF and JPEG only once their headers
-// passed CheckedPictureDimensions. The result is a bitmap compatible with the screen, opaque
-// (transparent parts lie on white), which SetClipboardData accepts for CF_BITMAP.
+// Picture files turned into bitmaps for the clipboard. Only BMP, GIF, JPEG and PNG are decoded,
+// each once its structure passed its check (DecoderFor): PNG by libpng, BMP, GIF and JPEG by the
+// platform's COM picture loading. Anything else (icons, cursors, metafiles, unknown bytes) never
+// reaches a decoder. The result is a bitmap compatible with the screen, opaque (transparent parts
+// lie on white), which SetClipboardData accepts for CF_BITMAP.
 #include <windows.h>
 
 #include <string>
 
-// The bitmap of the picture in `bytes`, or null when they cannot be decoded or exceed the
-// picture limits. The caller owns the bitmap. Initialises COM for the call if needed.
+// The bitmap of the picture in `bytes`, or null when they are no BMP, GIF, JPEG or PNG, cannot be
+// decoded or exceed the picture limits. The caller owns the bitmap. Initialises COM for the call if needed.
 HBITMAP DecodePicture(const std::string& bytes);
 
 // The bytes of the file at `path` (code page 936), or empty when it cannot be read or is larger

@@ -19,6 +19,7 @@ class ByteReader {
   std::uint32_t Le32(std::size_t pos) const {
     return Le16(pos) | (static_cast<std::uint32_t>(Le16(pos + 2)) << 16);
   }
+  std::uint32_t Be32(std::size_t pos) const { return (Be16(pos) << 16) | Be16(pos + 2); }
   // Position of the next 0xFF byte at or after `pos`, or size() when there is none.
   std::size_t NextFf(std::size_t pos) const {
     if (pos >= size_) return size_;
@@ -197,6 +198,54 @@ PictureDimensions CheckJpeg(const ByteReader& in) {
   }
 }
 
+// The bit depths PNG allows for each colour type: grey, RGB, palette, grey with alpha, RGBA.
+bool PngDepthAllowed(unsigned colourType, unsigned depth) {
+  switch (colourType) {
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+bool IsChunkTypeLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+PictureDimensions CheckPng(const std::string& bytes, const ByteReader& in) {
+  constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;  // PNG's own limit on a chunk's length
+  if (bytes.compare(0, 8, reinterpret_cast<const char*>(kPngSignature), 8) != 0) return {};
+  PictureDimensions header;
+  bool data = false;
+  for (std::size_t pos = 8;;) {
+    if (!in.Has(pos, 8)) return {};
+    const std::uint32_t length = in.Be32(pos);
+    const std::string type = bytes.substr(pos + 4, 4);
+    if (length > kMaxChunkLength || !in.Has(pos + 8, std::uint64_t{length} + 4)) return {};
+    for (const char c : type) {
+      if (!IsChunkTypeLetter(c)) return {};
+    }
+    if ((pos == 8) != (type == "IHDR")) return {};  // IHDR first, and only there
+    if (type == "IHDR") {
+      if (length != 13) return {};  // before its fields are read: only 13 bytes hold them
+      const std::uint32_t width = in.Be32(pos + 8);
+      const std::uint32_t height = in.Be32(pos + 12);
+      if (!PictureSizeAllowed(width, height) || !PngDepthAllowed(in.Byte(pos + 17), in.Byte(pos + 16))) return {};
+      if (in.Byte(pos + 18) != 0 || in.Byte(pos + 19) != 0 || in.Byte(pos + 20) > 1) return {};
+      header = Dimensions(width, height);
+    } else if (type == "IDAT") {
+      data = true;
+    } else if (type == "IEND") {
+      return data ? header : PictureDimensions{};
+    }
+    pos += std::size_t{12} + length;
+  }
+}
+
 }  // namespace
 
 PictureFormat SniffPictureFormat(const std::string& bytes) {
@@ -228,5 +277,21 @@ PictureDimensions CheckedPictureDimensions(const std::string& bytes) {
       return CheckJpeg(in);
     default:
       return {};
+  }
+}
+
+PictureDimensions CheckedPngDimensions(const std::string& bytes) { return CheckPng(bytes, ByteReader(bytes)); }
+
+PictureDecoder DecoderFor(const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > kMaxPictureFileBytes) return PictureDecoder::kNone;
+  switch (SniffPictureFormat(bytes)) {
+    case PictureFormat::kPng:
+      return CheckedPngDimensions(bytes).width != 0 ? PictureDecoder::kPng : PictureDecoder::kNone;
+    case PictureFormat::kBmp:
+    case PictureFormat::kGif:
+    case PictureFormat::kJpeg:
+      return CheckedPictureDimensions(bytes).width != 0 ? PictureDecoder::kPlatform : PictureDecoder::kNone;
+    default:
+      return PictureDecoder::kNone;
   }
 }

@@ -34,3 +34,18 @@ struct PictureDimensions {
 // pixel array of a BMP, the trailer of a GIF, the end-of-image marker of a JPEG) and every size
 // it declares passes PictureSizeAllowed. Zero dimensions for anything else, PNG included.
 PictureDimensions CheckedPictureDimensions(const std::string& bytes);
+
+// The dimensions a PNG file declares, when its chunk structure holds together: the whole
+// signature, IHDR first with a valid depth and colour type and a size PictureSizeAllowed
+// passes, every chunk (length, type, data, CRC) within the bytes, and IDAT before IEND. The
+// CRCs and the compressed data are left to libpng. Zero dimensions for anything else.
+PictureDimensions CheckedPngDimensions(const std::string& bytes);
+
+// Which decoder may see a picture file. The platform's picture loader also takes icons, cursors
+// and metafiles, and trusts their headers: only what passed its format's check reaches a decoder.
+enum class PictureDecoder { kNone, kPng, kPlatform };
+
+// kPng for a PNG that passes CheckedPngDimensions, kPlatform for a BMP, GIF or JPEG that passes
+// CheckedPictureDimensions, kNone for everything else: empty or larger than kMaxPictureFileBytes,
+// damaged, or any other content.
+PictureDecoder DecoderFor(const std::string& bytes);

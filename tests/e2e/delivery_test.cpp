@@ -17,6 +17,7 @@
 #include "e2e/driver.h"
 #include "support/standin_control.h"
 #include "support/picture_fixtures.h"
+#include "support/refused_pictures.h"
 #include "support/pixels.h"
 #include "app/quick_input_window.h"
 #include "support/key_recorder.h"
@@ -85,6 +86,19 @@ int LargestDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
   return largest;
 }
 
+// Files in the picture folder that are no BMP, GIF, JPEG or PNG.
+struct NoPictureFile {
+  const char* file;
+  const char* title;
+  std::string (*make)();
+};
+
+std::string SomeRandomBytes() { return fixtures::RandomBytes(11, 4096); }
+
+const NoPictureFile kNoPictures[] = {{"坏图标.ico", "坏图标", fixtures::IconWithWrappingEntry},
+                                     {"图元.wmf", "图元", fixtures::PlaceableMetafile},
+                                     {"乱码.png", "乱码", SomeRandomBytes}};
+
 const std::string kGreeting = "您好，请问有什么可以帮您？";
 const std::string kAddress = "浙江省杭州市西湖区";
 
@@ -126,6 +140,9 @@ class DeliveryRun : public testing::Test {
       pictures = MakePictures();
       for (const PictureFixture& picture : pictures) {
         written = written && !picture.bytes.empty() && e2e::WriteWholeFile(folder.pictureDir() + "\\" + picture.file, picture.bytes);
+      }
+      for (const NoPictureFile& file : kNoPictures) {
+        written = written && e2e::WriteWholeFile(folder.pictureDir() + "\\" + file.file, file.make());
       }
       if (!written) return;
       standin::Options options;
@@ -255,6 +272,27 @@ TEST_F(DeliveryRun, PicturesBecomeBitmapsOfTheirSizeAndPixels) {
     EXPECT_EQ(pixels.width, static_cast<int>(picture.width));
     EXPECT_EQ(pixels.height, static_cast<int>(picture.height));
     EXPECT_LE(LargestDifference(pixels.bgra, picture.bgra), picture.tolerance);
+  }
+}
+
+// A damaged icon crashed ChatDock, a metafile became a bitmap and random bytes emptied the
+// clipboard. Now a double-click on each, with following ticked, leaves the clipboard as it was and
+// types nothing, and ChatDock goes on answering.
+TEST_F(DeliveryRun, NoPictureLeavesTheClipboardAsItWasAndTypesNothing) {
+  for (const NoPictureFile& file : kNoPictures) {
+    SCOPED_TRACE(file.file);
+    ASSERT_TRUE(PutTextOnClipboard("earlier"));
+    ResetBoxes();
+    keys_.Clear();
+    ASSERT_TRUE(DoubleClickRow(QuickControl::MainList, file.title));
+    ASSERT_TRUE(Handled(file.title));
+    // The window answers a message of its own once the double-click's handler has ended.
+    ASSERT_TRUE(e2e::Responds(shared_->quick));
+    EXPECT_TRUE(shared_->run.process().running());
+    EXPECT_TRUE(ClipboardHoldsText("earlier"));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(keys_.events().empty());
+    EXPECT_EQ(InputText(), "");
   }
 }
 

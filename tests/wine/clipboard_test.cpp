@@ -102,10 +102,10 @@ TEST_F(Clipboard, PictureBecomesABitmapOfItsSizeAndPixels) {
   }
 }
 
-TEST_F(Clipboard, UndecodablePictureLeavesTheClipboardEmpty) {
+TEST_F(Clipboard, UndecodablePictureLeavesTheClipboardAsItWas) {
   ASSERT_TRUE(SetClipboardText("earlier"));
   EXPECT_FALSE(SetClipboardBitmap("not a picture at all"));
-  EXPECT_TRUE(ClipboardFormats().empty());
+  EXPECT_EQ(ClipboardBlock(CF_TEXT), TextBlock("earlier"));
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));  // not even announced for later rendering
 }
 

@@ -1,6 +1,11 @@
-// Picture decoding on the platform: PNG through libpng, BMP, GIF and JPEG (and icons) through the
-// COM picture loading, all into screen bitmaps; and a hostile corpus that must decode to nothing.
+// Picture decoding on the platform: PNG through libpng, BMP, GIF and JPEG through the COM picture
+// loading, all into screen bitmaps; a hostile corpus that must decode to nothing; and icons,
+// metafiles and random bytes in a picture folder, which never reach a decoder.
 #include "platform/picture.h"
+
+#include <ole2.h>
+#include <olectl.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,7 @@
 #include "platform/picture_format.h"
 #include "platform/png_decode.h"
 #include "support/picture_fixtures.h"
+#include "support/refused_pictures.h"
 #include "platform/scoped.h"
 #include "support/wic_encode.h"
 #include "support/files.h"
@@ -65,42 +71,6 @@ Bgra BlockColour(std::uint32_t x, std::uint32_t y) {
   return Bgra{c.b, c.g, c.r, 255};
 }
 
-// A 16 × 16 icon with 32-bit opaque pixels (and its empty AND mask).
-std::string IconOf(Expected* expected) {
-  const std::uint32_t size = 16;
-  std::string image;
-  AppendLe32(image, 40);
-  AppendLe32(image, size);
-  AppendLe32(image, size * 2);  // colour and mask rows
-  AppendLe16(image, 1);
-  AppendLe16(image, 32);
-  AppendLe32(image, 0);
-  AppendLe32(image, size * size * 4 + size * 4);
-  for (int i = 0; i < 4; ++i) AppendLe32(image, 0);
-  for (std::uint32_t row = 0; row < size; ++row) {
-    const std::uint32_t y = size - 1 - row;
-    for (std::uint32_t x = 0; x < size; ++x) {
-      const Bgra c = PatternPixel(x, y);
-      image += std::string{static_cast<char>(c.b), static_cast<char>(c.g), static_cast<char>(c.r), static_cast<char>(0xFF)};
-    }
-  }
-  image += std::string(size * 4, '\0');
-  std::string file;
-  AppendLe16(file, 0);
-  AppendLe16(file, 1);
-  AppendLe16(file, 1);
-  file += std::string{static_cast<char>(size), static_cast<char>(size), 0, 0};
-  AppendLe16(file, 1);
-  AppendLe16(file, 32);
-  AppendLe32(file, static_cast<std::uint32_t>(image.size()));
-  AppendLe32(file, 22);
-  *expected = FromFunction(size, size, [](std::uint32_t x, std::uint32_t y) {
-    const Bgra c = PatternPixel(x, y);
-    return Bgra{c.b, c.g, c.r, 255};
-  });
-  return file + image;
-}
-
 struct DecodeCase {
   const char* name;
   std::function<std::string(Expected*)> make;
@@ -142,7 +112,6 @@ const DecodeCase kDecodeCases[] = {
        return wic::Encode(GUID_ContainerFormatJpeg, 64, 48, e->bgra);
      },
      8},
-    {"Icon", [](Expected* e) { return IconOf(e); }, 0},
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
@@ -337,5 +306,80 @@ TEST_P(GarbledPicture, EndsWithoutACrash) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GarbledPicture, testing::ValuesIn(kGarbled),
                          [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// ---- what is no BMP, GIF, JPEG or PNG -------------------------------------------------------------
+
+struct RefusedCase {
+  const char* name;
+  const char* file;  // its name in the picture folder
+  std::function<std::string()> make;
+};
+
+const RefusedCase kRefused[] = {
+    {"Icon", "图标.ico", EncodeIcon},
+    {"IconWithWrappingEntry", "坏图标.ico", IconWithWrappingEntry},
+    {"IconCountingMissingEntries", "缺项图标.ico", IconCountingMissingEntries},
+    {"CursorWithWrappingSize", "坏光标.cur", CursorWithWrappingSize},
+    {"PlaceableMetafile", "图元.wmf", PlaceableMetafile},
+    {"EnhancedMetafile", "增强图元.emf", EnhancedMetafile},
+    {"RandomBytes", "乱码.png", [] { return RandomBytes(1, 4096); }},
+    {"RandomBytesAfterIconStart", "乱码.ico", [] { return RandomBytes(2, 4096, std::string("\0\0\1\0", 4)); }},
+    {"RandomBytesAfterPngSignature", "乱码2.png", [] { return RandomBytes(3, 4096, kPngSignature); }},
+    {"RandomBytesAfterBmpStart", "乱码.bmp", [] { return RandomBytes(4, 4096, "BM"); }},
+    {"RandomBytesAfterGifStart", "乱码.gif", [] { return RandomBytes(5, 4096, "GIF89a"); }},
+    {"RandomBytesAfterJpegStart", "乱码.jpg", [] { return RandomBytes(6, 4096, "\xFF\xD8"); }},
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedPicture : public testing::TestWithParam<RefusedCase> {
+ protected:
+  ScopedCom com_;
+};
+
+// The damaged icons and the cursor made the platform's loader read and write far outside the
+// file, ending the program; the intact icon and the metafiles became bitmaps. Now none of them
+// reaches a decoder, read from a picture folder as a delivery reads it.
+TEST_P(RefusedPicture, GivesNoBitmapWithoutACrash) {
+  support::TempFolder folder;
+  const std::string pictures = folder.path() + "\\图片";
+  ASSERT_TRUE(support::MakeFolder(pictures));
+  const std::string path = pictures + "\\" + GetParam().file;
+  const std::string bytes = GetParam().make();
+  ASSERT_TRUE(support::WriteWholeFile(path, bytes));
+  EXPECT_EQ(DecoderFor(bytes), PictureDecoder::kNone);
+  HBITMAP bitmap = DecodePictureFile(path);
+  EXPECT_EQ(bitmap, nullptr);
+  if (bitmap) DeleteObject(bitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RefusedPicture, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// The intact icon and the metafiles are real pictures to the platform's loader: refusing them is
+// the program's own doing, not the loader failing on odd fixtures.
+TEST(PlatformPictureLoader, TakesTheIntactIconAndMetafilesTheProgramRefuses) {
+  ScopedCom com;
+  const struct {
+    const char* name;
+    std::string bytes;
+    SHORT type;
+  } files[] = {{"icon", EncodeIcon(), PICTYPE_ICON},
+               {"placeable metafile", PlaceableMetafile(), PICTYPE_METAFILE},
+               {"enhanced metafile", EnhancedMetafile(), PICTYPE_ENHMETAFILE}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    ScopedComPtr<IStream> stream(
+        SHCreateMemStream(reinterpret_cast<const BYTE*>(file.bytes.data()), static_cast<UINT>(file.bytes.size())));
+    ASSERT_TRUE(stream);
+    ScopedComPtr<IPicture> picture;
+    ASSERT_EQ(OleLoadPicture(stream.get(), static_cast<LONG>(file.bytes.size()), FALSE, IID_IPicture,
+                             reinterpret_cast<void**>(picture.out())),
+              S_OK);
+    SHORT type = PICTYPE_UNINITIALIZED;
+    ASSERT_EQ(picture->get_Type(&type), S_OK);
+    EXPECT_EQ(type, file.type);
+  }
+}
 
 }  // namespace
