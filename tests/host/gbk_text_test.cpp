@@ -30,6 +30,8 @@ TEST(GbkText, PrefixOnCharBoundaryNeverEndsInsideADoubleByteCharacter) {
   for (const auto& c : cases) EXPECT_EQ(PrefixOnCharBoundary(text, c.limit), c.prefix) << c.limit;
   // Characters are stepped from the start: a trail byte in the lead-byte range is not taken for a lead.
   EXPECT_EQ(PrefixOnCharBoundary("\xB0\xA1\xB0\xA1", 3), "\xB0\xA1");
+}
+
 // Found by the gbk_text fuzz target: an empty part searched from past the end was found at the
 // end, before the position asked for.
 TEST(GbkText, NothingIsFoundAfterTheEndNotEvenAnEmptyPart) {
