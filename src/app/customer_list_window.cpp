@@ -1,6 +1,5 @@
 #include "app/customer_list_window.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "app/customer_list_state.h"

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/list_view_row_paths.h"
+#include "platform/text_convert.h"
 
 namespace {
 
@@ -138,4 +139,14 @@ int SelectedRow(HWND list) {
 LibraryEntry RowEntry(HWND list, int row) {
   return {ListCellText(list, row, kColumnSerial), ListCellText(list, row, kColumnTitle),
           ListCellText(list, row, kColumnKind), ListCellText(list, row, kColumnPath), RowPath(list, row)};
+}
+
+std::wstring RowPath(HWND list, int row) {
+  if (row < 0) return std::wstring();
+  LVITEMA item = {};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  if (!SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return std::wstring();
+  if (item.lParam) return *reinterpret_cast<const std::wstring*>(item.lParam);
+  return GbkToWide(ListCellText(list, row, kColumnPath));
 }

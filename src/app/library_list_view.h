@@ -40,3 +40,7 @@ int SelectedRow(HWND list);
 
 // The four cells of a row and its real path (all empty for a row that does not exist).
 LibraryEntry RowEntry(HWND list, int row);
+
+// The real path of a row: its copy (see list_view_row_paths.h), or its 路径 cell converted for a
+// row that has none. Empty for a row that does not exist. Works from any thread, as the cells do.
+std::wstring RowPath(HWND list, int row);

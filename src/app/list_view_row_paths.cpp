@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "app/library_list_view.h"
 #include "platform/text_convert.h"
 
 namespace {
@@ -40,14 +39,4 @@ void KeepRowPaths(HWND list) {
 
 std::unique_ptr<std::wstring> NewRowPath(const LibraryEntry& entry) {
   return std::make_unique<std::wstring>(entry.widePath.empty() ? GbkToWide(entry.path) : entry.widePath);
-}
-
-std::wstring RowPath(HWND list, int row) {
-  if (row < 0) return std::wstring();
-  LVITEMA item = {};
-  item.mask = LVIF_PARAM;
-  item.iItem = row;
-  if (!SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return std::wstring();
-  if (const std::wstring* copy = RowCopy(item.lParam)) return *copy;
-  return GbkToWide(ListCellText(list, row, kColumnPath));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The real (UTF-16) path each row of a library list carries beside its cells: the 路径 cell holds
 // only its code page 936 spelling, which two different names can share. Each row's item data
-// points to a copy of its own, freed when the row is deleted.
+// points to a copy of its own, freed when the row is deleted (RowPath in library_list_view.h reads it).
 #include <windows.h>
 
 #include <memory>
@@ -17,6 +17,3 @@ void KeepRowPaths(HWND list);
 // The row owns it once inserted (LVIF_PARAM); until then the caller does.
 std::unique_ptr<std::wstring> NewRowPath(const LibraryEntry& entry);
 
-// The real path of a row: its copy, or its 路径 cell converted for a row that has none. Empty for
-// a row that does not exist. Works from any thread, as the cells do.
-std::wstring RowPath(HWND list, int row);

@@ -1,6 +1,8 @@
 // Delivery by double-click in the QuickInputWindow: the title and content boxes, the entry on the
 // clipboard, the paste into the chat. A text too long to read on the GUI thread is read on a
 // thread of its own and delivered when it is there, unless another double-click came meanwhile.
+#include <atomic>
+
 #include "app/library_list_view.h"
 #include "app/list_view_row_paths.h"
 #include "app/quick_input_state.h"
@@ -16,7 +18,7 @@ namespace {
 
 // 内容_编辑框 shows at most the start of an entry: under Wine an edit box takes about 6 ms per KB
 // it is given, and the window would not answer meanwhile. The clipboard still gets the whole text.
-constexpr std::size_t kContentBoxFileBytes = 24 << 10;
+constexpr std::size_t kContentBoxFileBytes = 12 << 10;
 // Texts whose files are longer are read and converted in the background.
 constexpr long long kReadOnGuiThreadLimit = 1 << 20;
 
@@ -41,14 +43,19 @@ bool IsLongText(const LibraryEntry& entry) {
   return entry.kind == kKindText && FileSizeAtWide(entry.widePath) > kReadOnGuiThreadLimit;
 }
 
+// The latest double-click's delivery, for the background readers to compare with theirs.
+std::atomic<unsigned> g_latestDelivery{0};
+
+// Reading, converting and handing tens of megabytes to the clipboard all happen on the reader's
+// thread; the window only pastes. The reply is filled for the contact on show at the double-click.
 void DeliverInBackground(QuickInputState& state, const std::wstring& path) {
-  // The reply is filled for the contact on show at the double-click.
-  state.deliveryValues = state.ReplyValuesNow();
   const HWND window = state.window;
   const unsigned delivery = state.delivery;
-  ReadLibraryTextInBackground(path, [window, delivery](std::string text, bool ok) {
-    EntryTextRead read{std::move(text), ok};
-    // Sent, so the text lives until the window has taken it; a window that has gone takes nothing.
+  ReadLibraryTextInBackground(path, [window, delivery, values = state.ReplyValuesNow()](std::string text, bool ok) {
+    // A later double-click has the clipboard: a stale text is not put over it.
+    EntryTextRead read{std::string(), ok && delivery == g_latestDelivery &&
+                                          DeliverTextToClipboard(FillPlaceholders(text, values))};
+    // Sent, so the window has taken the outcome before the reader ends; a window that has gone takes nothing.
     SendMessageA(window, kEntryTextMessage, delivery, reinterpret_cast<LPARAM>(&read));
   });
 }
@@ -64,7 +71,7 @@ void OnMainListDoubleClick(QuickInputState& state) {
   const std::wstring boxPath = RowPath(mainList, row);
   const auto entries = state.entries;
   const LibraryEntry* entry = FindEntryBySerial(*entries, ListCellText(mainList, row, kColumnSerial));
-  ++state.delivery;
+  g_latestDelivery = ++state.delivery;
   state.boxPathAfterDelivery.clear();
   if (entry && IsLongText(*entry)) {
     state.boxPathAfterDelivery = boxPath;
@@ -83,7 +90,7 @@ void OnSearchListDoubleClick(QuickInputState& state) {
   const LibraryEntry row = RowEntry(searchList, SelectedRow(searchList));
   SetText(state, QuickControl::TitleBox, row.title);
   ShowEntryStart(state, row.widePath);
-  ++state.delivery;
+  g_latestDelivery = ++state.delivery;
   state.boxPathAfterDelivery.clear();
   if (KindOfPathWide(row.widePath) != PathKind::kFile) return;
   if (IsLongText(row)) {
@@ -97,7 +104,7 @@ LRESULT OnEntryTextRead(QuickInputState& state, unsigned delivery, EntryTextRead
   if (delivery != state.delivery) return 0;  // another double-click came since
   const HWND window = state.window;
   const bool boxPath = !state.boxPathAfterDelivery.empty();
-  PasteIfFollowing(state, read.ok && DeliverTextToClipboard(FillPlaceholders(read.text, state.deliveryValues)));
+  PasteIfFollowing(state, read.ok);
   // The content box comes in a message of its own, so the window answers in between. The paste
   // let other events run, the window's closing among them.
   if (boxPath && IsWindow(window)) PostMessageA(window, kEntryStartMessage, delivery, 0);

@@ -37,7 +37,6 @@ struct QuickInputState {
   // double-click is the latest.
   unsigned delivery = 0;
   std::wstring boxPathAfterDelivery;  // the main list's content box waits for the delivery
-  ReplyValues deliveryValues;        // the contact's values at the double-click
   ReplyKeysState replyKeys;
 
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
@@ -62,7 +61,7 @@ void OnSearchListDoubleClick(QuickInputState& state);
 constexpr UINT kEntryTextMessage = WM_APP + 2;  // wParam: the delivery; lParam: EntryTextRead*
 struct EntryTextRead {
   std::string text;
-  bool ok = false;
+  bool ok = false;  // the text is on the clipboard
 };
 LRESULT OnEntryTextRead(QuickInputState& state, unsigned delivery, EntryTextRead& read);
 constexpr UINT kEntryStartMessage = WM_APP + 3;  // wParam: the delivery whose content box is due
