@@ -78,8 +78,14 @@ class CustomerListRun : public testing::Test {
     if (!button || !e2e::BringToFront(list_)) return false;
     RECT rect = {};
     GetWindowRect(button, &rect);
-    e2e::ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    HWND dialog = e2e::WaitForTopLevelWindow(pid(), kDialogCaption);
+    // Under a loaded Wine a click that lands while the activation settles can be lost: the user
+    // clicks again.
+    HWND dialog = nullptr;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+      if (!e2e::BringToFront(list_)) return false;
+      e2e::ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+      dialog = e2e::WaitForTopLevelWindow(pid(), kDialogCaption, 5000);
+    }
     if (!dialog) return false;
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), list_);
     EXPECT_EQ(e2e::FileDialogName(dialog), Today());
@@ -156,8 +162,15 @@ TEST_F(CustomerListRun, ExportToAFolderThatCannotBeWrittenNamesItAndLeavesNoFile
 TEST_F(CustomerListRun, DoubleClickedRowShowsItsProfileAndAnEditIsStoredUnderItsKey) {
   ASSERT_NE(OpenList(), nullptr);
   // The search as the user types it: the mobile fragment "139" leaves one row.
-  ASSERT_TRUE(e2e::ClickIntoControl(e2e::FindControl(list_, kCustomerSearchBoxId)));
-  for (WORD key : {'1', '3', '9'}) e2e::PressKey(key);
+  const HWND searchBox = e2e::FindControl(list_, kCustomerSearchBoxId);
+  // Keys typed while a loaded Wine still settles the activation can be lost: the user types again.
+  for (int attempt = 0; attempt < 3 && e2e::ReadText(searchBox) != "139"; ++attempt) {
+    e2e::WriteText(searchBox, "");
+    ASSERT_TRUE(e2e::ClickIntoControl(searchBox));
+    for (WORD key : {'1', '3', '9'}) e2e::PressKey(key);
+    e2e::WaitUntil([&] { return e2e::ReadText(searchBox) == "139"; }, 3000);
+  }
+  ASSERT_EQ(e2e::ReadText(searchBox), "139");
   const e2e::RemoteList rows(ListView(), pid());
   ASSERT_TRUE(e2e::WaitUntil([&] { return rows.Count() == 1 && rows.Cell(0, kColumnKey) == "李四"; }));
   e2e::DoubleClickAt(rows.RowCentre(0));
