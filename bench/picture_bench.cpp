@@ -13,6 +13,7 @@
 #include "support/wic_encode.h"
 #include "platform/png_decode.h"
 #include "platform/picture.h"
+#include "platform/picture_format.h"
 #include "platform/scoped.h"
 
 namespace {
@@ -28,7 +29,8 @@ double NowMs() {
   return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-void Report(const char* what, const std::function<bool()>& run) {
+// Runs `run` kRuns times and prints the median and the fastest time; returns the median, or -1.
+double Report(const char* what, const std::function<bool()>& run) {
   std::vector<double> times;
   for (int i = 0; i < kRuns; ++i) {
     const double start = NowMs();
@@ -36,11 +38,12 @@ void Report(const char* what, const std::function<bool()>& run) {
     times.push_back(NowMs() - start);
     if (!ok) {
       std::printf("%-34s FAILED\n", what);
-      return;
+      return -1;
     }
   }
   std::sort(times.begin(), times.end());
   std::printf("%-34s median %8.1f ms   fastest %8.1f ms   (%d runs)\n", what, times[times.size() / 2], times.front(), kRuns);
+  return times[times.size() / 2];
 }
 
 // Smooth colour fields with some grain, as in a photograph: neither flat nor noise.
@@ -83,13 +86,20 @@ int main() {
   std::printf("picture %u x %u: PNG %.1f MB, JPEG %.1f MB\n", kWidth, kHeight,
               pngFile.size() / 1048576.0, jpegFile.size() / 1048576.0);
   Report("PNG, libpng to pixels", [&] { return DecodePng(pngFile).width == kWidth; });
-  Report("PNG, file bytes to bitmap", [&] {
+  const double pngBitmap = Report("PNG, file bytes to bitmap", [&] {
     ScopedBitmap bitmap(DecodePicture(pngFile));
     return static_cast<bool>(bitmap);
   });
-  Report("JPEG, file bytes to bitmap", [&] {
+  const double jpegBitmap = Report("JPEG, file bytes to bitmap", [&] {
     ScopedBitmap bitmap(DecodePicture(jpegFile));
     return static_cast<bool>(bitmap);
   });
+  // The structural check each file passes before a decoder sees it, as a share of the whole.
+  const double pngCheck = Report("PNG, structural check", [&] { return DecoderFor(pngFile) == PictureDecoder::kPng; });
+  const double jpegCheck =
+      Report("JPEG, structural check", [&] { return DecoderFor(jpegFile) == PictureDecoder::kPlatform; });
+  if (pngBitmap > 0 && jpegBitmap > 0 && pngCheck >= 0 && jpegCheck >= 0) {
+    std::printf("check / bitmap: PNG %.2f %%, JPEG %.2f %%\n", 100 * pngCheck / pngBitmap, 100 * jpegCheck / jpegBitmap);
+  }
   return 0;
 }

@@ -198,21 +198,29 @@ PictureDimensions CheckJpeg(const ByteReader& in) {
   }
 }
 
-// The bit depths PNG allows for each colour type: grey, RGB, palette, grey with alpha, RGBA.
-bool PngDepthAllowed(unsigned colourType, unsigned depth) {
+// Bits per pixel of a PNG colour type at a bit depth (grey, RGB, palette, grey with alpha, RGBA);
+// 0 for a combination PNG does not allow.
+unsigned PngBitsPerPixel(unsigned colourType, unsigned depth) {
+  const bool anyDepth = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
   switch (colourType) {
     case 0:
-      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+      return anyDepth ? depth : 0;
     case 3:
-      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+      return anyDepth && depth != 16 ? depth : 0;
     case 2:
+      return depth == 8 || depth == 16 ? 3 * depth : 0;
     case 4:
+      return depth == 8 || depth == 16 ? 2 * depth : 0;
     case 6:
-      return depth == 8 || depth == 16;
+      return depth == 8 || depth == 16 ? 4 * depth : 0;
     default:
-      return false;
+      return 0;
   }
 }
+
+// Deflate expands its data at most this many times: compressed data any shorter cannot hold the
+// pixels a PNG declares, so such a file is refused before its pixel memory is taken.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 bool IsChunkTypeLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -220,7 +228,8 @@ PictureDimensions CheckPng(const std::string& bytes, const ByteReader& in) {
   constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;  // PNG's own limit on a chunk's length
   if (bytes.compare(0, 8, reinterpret_cast<const char*>(kPngSignature), 8) != 0) return {};
   PictureDimensions header;
-  bool data = false;
+  std::uint64_t pixelBytes = 0;  // the least the compressed data must unpack to
+  std::uint64_t dataBytes = 0;
   for (std::size_t pos = 8;;) {
     if (!in.Has(pos, 8)) return {};
     const std::uint32_t length = in.Be32(pos);
@@ -234,13 +243,15 @@ PictureDimensions CheckPng(const std::string& bytes, const ByteReader& in) {
       if (length != 13) return {};  // before its fields are read: only 13 bytes hold them
       const std::uint32_t width = in.Be32(pos + 8);
       const std::uint32_t height = in.Be32(pos + 12);
-      if (!PictureSizeAllowed(width, height) || !PngDepthAllowed(in.Byte(pos + 17), in.Byte(pos + 16))) return {};
+      const unsigned bits = PngBitsPerPixel(in.Byte(pos + 17), in.Byte(pos + 16));
+      if (!PictureSizeAllowed(width, height) || bits == 0) return {};
       if (in.Byte(pos + 18) != 0 || in.Byte(pos + 19) != 0 || in.Byte(pos + 20) > 1) return {};
       header = Dimensions(width, height);
+      pixelBytes = (std::uint64_t{width} * height * bits + 7) / 8;
     } else if (type == "IDAT") {
-      data = true;
+      dataBytes += length;
     } else if (type == "IEND") {
-      return data ? header : PictureDimensions{};
+      return dataBytes > 0 && pixelBytes <= kMaxDeflateRatio * dataBytes ? header : PictureDimensions{};
     }
     pos += std::size_t{12} + length;
   }

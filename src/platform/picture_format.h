@@ -37,8 +37,9 @@ PictureDimensions CheckedPictureDimensions(const std::string& bytes);
 
 // The dimensions a PNG file declares, when its chunk structure holds together: the whole
 // signature, IHDR first with a valid depth and colour type and a size PictureSizeAllowed
-// passes, every chunk (length, type, data, CRC) within the bytes, and IDAT before IEND. The
-// CRCs and the compressed data are left to libpng. Zero dimensions for anything else.
+// passes, every chunk (length, type, data, CRC) within the bytes, and IDAT before IEND, long
+// enough that deflate could unpack it to the declared pixels. The CRCs and the compressed data
+// themselves are left to libpng. Zero dimensions for anything else.
 PictureDimensions CheckedPngDimensions(const std::string& bytes);
 
 // Which decoder may see a picture file. The platform's picture loader also takes icons, cursors

@@ -81,7 +81,9 @@ bool ReadPng(png_structp png, png_infop info, PngScratch* scratch, DecodedPictur
 
 DecodedPicture DecodePng(const std::string& bytes) {
   DecodedPicture picture;
-  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return picture;
+  // A file whose chunks do not hold together, or whose compressed data is far too short for the
+  // size it declares, never gets as far as libpng and the pixel memory.
+  if (CheckedPngDimensions(bytes).width == 0) return picture;
 
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   if (!png) return picture;

@@ -1,7 +1,7 @@
 #pragma once
 // PNG files decoded through libpng into 32-bit pixels. A damaged file fails as a whole (libpng's
-// errors end the decoding), and the limits of picture_format.h are set in libpng before any
-// pixel memory is taken.
+// errors end the decoding), and a file must pass CheckedPngDimensions and the limits of
+// picture_format.h before any pixel memory is taken.
 #include <cstdint>
 #include <string>
 #include <vector>

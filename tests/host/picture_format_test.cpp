@@ -189,6 +189,9 @@ const IntactCase kDamagedPng[] = {
     {"CompressionOne", [] { std::string h = Header(2, 2); h[10] = 1; return PngOf({{"IHDR", h}, {"IDAT", kSomeData}, {"IEND", ""}}); }, 0, 0},
     {"FilterOne", [] { std::string h = Header(2, 2); h[11] = 1; return PngOf({{"IHDR", h}, {"IDAT", kSomeData}, {"IEND", ""}}); }, 0, 0},
     {"InterlaceTwo", [] { std::string h = Header(2, 2); h[12] = 2; return PngOf({{"IHDR", h}, {"IDAT", kSomeData}, {"IEND", ""}}); }, 0, 0},
+    // Pixel memory of 100 MB asked for by a few bytes of data (the png_decode fuzz target's
+    // memory grew on such files): deflate cannot unpack 12 bytes to 5000 x 5000 pixels.
+    {"DataFarTooShortForItsSize", [] { return PngOf({{"IHDR", Header(5000, 5000, 8, kRgba)}, {"IDAT", kSomeData}, {"IEND", ""}}); }, 0, 0},
     {"NoData", [] { return PngOf({{"IHDR", Header(2, 2)}, {"IEND", ""}}); }, 0, 0},
     {"NoEnd", [] { return PngOf({{"IHDR", Header(2, 2)}, {"IDAT", kSomeData}}); }, 0, 0},
     {"ChunkTypeWithDigit", [] { return PngOf({{"IHDR", Header(2, 2)}, {"t3Xt", "a"}, {"IDAT", kSomeData}, {"IEND", ""}}); }, 0, 0},
@@ -215,6 +218,16 @@ TEST_P(DamagedPng, IsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedPng, testing::ValuesIn(kDamagedPng), Name);
+
+// The compressed data of a real picture is never refused for its length: a flat picture packs
+// close to deflate's limit, and data split over many IDAT chunks counts whole.
+TEST(CheckedPngDimensions, DataAtDeflatesLimitIsAccepted) {
+  const std::string flat = Deflate(std::string(2000 * (1 + 2000 * 4), '\0'));
+  EXPECT_EQ(CheckedPngDimensions(PngOf({{"IHDR", Header(2000, 2000, 8, kRgba)}, {"IDAT", flat}, {"IEND", ""}})).width, 2000u);
+  std::string split = kPngSignature + PngChunk("IHDR", Header(2000, 2000, 8, kRgba));
+  for (std::size_t pos = 0; pos < flat.size(); pos += 7) split += PngChunk("IDAT", flat.substr(pos, 7));
+  EXPECT_EQ(CheckedPngDimensions(split + PngChunk("IEND", "")).height, 2000u);
+}
 
 TEST(CheckedPngDimensions, TrailingBytesAfterTheEndAreAllowed) {
   EXPECT_EQ(CheckedPngDimensions(EncodePng(PatternPng(6, 2, kRgb, 8, false)) + "junk").width, 6u);
