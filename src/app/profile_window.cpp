@@ -124,8 +124,12 @@ void OnTrackingTimer(ProfileWindowState& state) {
   // A tick that dispatches messages must not start another one inside it.
   if (state.ticking) return;
   state.ticking = true;
+  // The caption is redone only when the pending edits come or go, not on every tick.
   RetryPendingEdits();
-  ShowCaption(state);
+  if (HasPendingEdits() != state.pendingInCaption) {
+    state.pendingInCaption = HasPendingEdits();
+    ShowCaption(state);
+  }
   // While the user works in this window, what is typed belongs to the contact on show: the tick
   // must not switch it away, wherever the pointer rests meanwhile.
   const bool keepContact = GetForegroundWindow() == state.window && !state.KeyOnShow().empty();

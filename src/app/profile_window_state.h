@@ -31,6 +31,7 @@ struct ProfileWindowState final : ProfileView {
   ProfileWindowLinks links;
   ChatTracking tracking;
   bool ticking = false;
+  bool pendingInCaption = false;  // what the last tick showed of the pending edits
   // The region picture on show: the same bytes again leave the picture box as it is.
   std::string shownPicture;
   // While code sets a box's text, the box's own EN_CHANGE is no edit of the user's.

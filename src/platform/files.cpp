@@ -60,19 +60,6 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
   return file && ReadAll(file.get(), bytes);
 }
 
-bool ReadFileStart(const std::string& path, std::size_t limit, std::string* bytes) {
-  bytes->clear();
-  ScopedHandle file(OpenForReading(path));
-  return file && ReadStart(file.get(), limit, bytes);
-}
-
-long long FileSizeAt(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
-  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 namespace {
 
 bool WriteAll(HANDLE file, const std::string& bytes) {

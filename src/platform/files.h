@@ -9,12 +9,6 @@
 // The whole file; false (and no bytes) when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 
-// The file's first `limit` bytes (all of a shorter file); false when it cannot be opened or read.
-bool ReadFileStart(const std::string& path, std::size_t limit, std::string* bytes);
-
-// The file's size in bytes; -1 when there is no such file.
-long long FileSizeAt(const std::string& path);
-
 // Creates the file or empties an existing one, then writes the bytes; no other program may open
 // it meanwhile. False when the file could not be created or not every byte was written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
@@ -60,7 +54,9 @@ std::string CurrentFolder();
 std::wstring LongPathForm(const std::wstring& path);
 
 bool ReadWholeFileWide(const std::wstring& path, std::string* bytes);
+// The file's first `limit` bytes (all of a shorter file); false when it cannot be opened or read.
 bool ReadFileStartWide(const std::wstring& path, std::size_t limit, std::string* bytes);
+// The file's size in bytes; -1 when there is no such file.
 long long FileSizeAtWide(const std::wstring& path);
 bool DeleteFileWide(const std::wstring& path);
 // What is at `path` (no wildcards: a "?" in it is no pattern).
