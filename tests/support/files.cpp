@@ -83,26 +83,30 @@ bool RunChattr(const std::string& flag, const std::string& unixPath) {
   return true;
 }
 
-// Whether a new file can be made in the folder now (the probe file is removed at once).
-bool CanCreateFileIn(const std::string& folder) {
-  HANDLE probe = CreateFileW(Wide(folder + "\\probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(probe);
-  return true;
-}
-
 }  // namespace
 
 LockedFolder::LockedFolder(const std::string& folder) : folder_(folder), unixPath_(UnixPathOf(folder)) {
   if (unixPath_.empty() || !RunChattr("+i", unixPath_)) return;
-  locked_ = WaitUntil([this] { return !CanCreateFileIn(folder_); }, 10000);
+  locked_ = WaitUntil([this] { return !CanCreateFile(); }, 10000);
 }
 
 LockedFolder::~LockedFolder() {
   if (unixPath_.empty()) return;
   RunChattr("-i", unixPath_);
-  WaitUntil([this] { return CanCreateFileIn(folder_); }, 10000);
+  WaitUntil([this] { return CanCreateFile(); }, 10000);
+  for (const std::string& probe : strayProbes_) DeleteFileW(Wide(probe).c_str());
+}
+
+bool LockedFolder::CanCreateFile() {
+  const std::string probe = folder_ + "\\probe-" + std::to_string(++probes_) + ".tmp";
+  HANDLE file = CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  // Wine reports a removal that the file system refused as done: look whether the file is gone.
+  if (!DeleteFileW(Wide(probe).c_str()) || GetFileAttributesW(Wide(probe).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    strayProbes_.push_back(probe);
+  }
+  return true;
 }
 
 TempFolder::TempFolder(const std::string& name) {

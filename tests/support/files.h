@@ -34,8 +34,15 @@ class LockedFolder {
   bool ok() const { return locked_; }
 
  private:
+  // Whether a new file can be made in the folder now. Each probe has a name of its own, and one
+  // that could not be removed (the flag landed between making and removing it) is removed after
+  // the unlocking, so that no probe outlives the lock or is mistaken for one.
+  bool CanCreateFile();
+
   std::string folder_;
   std::string unixPath_;
+  std::vector<std::string> strayProbes_;
+  int probes_ = 0;
   bool locked_ = false;
 };
 
