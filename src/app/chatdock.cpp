@@ -9,6 +9,8 @@
 #include "platform/message_box.h"
 #include "platform/hash.h"
 #include "platform/program.h"
+#include "platform/team_address.h"
+#include "platform/text_convert.h"
 #include "platform/windows_query.h"
 #include "store/profile_store.h"
 
@@ -39,6 +41,19 @@ void BackUpProfiles() {
   BackUpStore(ResourceDir() + "\\备份", DateTimeStamp(LocalNow(), "yyyyMMdd-", "HHmm"), kBackupsKept);
 }
 
+// A team's profiles on a PostgreSQL server: when the file exists, its first line is the
+// connection string (Notepad's UTF-8 with its mark, or code page 936). A file that cannot be read
+// names no server, which the store refuses: never the program's own file instead.
+bool TeamServerOfFile(const std::string& path, std::string* connection) {
+  if (KindOfPath(path) != PathKind::kFile) return false;
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) return true;
+  bool utf8 = false;
+  const std::string line = FirstLineOfServerFile(bytes, &utf8);
+  *connection = utf8 ? Utf8ToGbk(line) : line;
+  return true;
+}
+
 // Before any chat, both windows open side by side at the right edge of the primary work area.
 StartPlaces StartingPlaces() {
   const WindowBox work = WorkAreaOf(nullptr);
@@ -67,8 +82,11 @@ ReplyValues ReplyValuesOf(HWND profileWindow) {
 // The creation handler of the ProfileWindow: the store, then the QuickInputWindow, non-modal and
 // without owner. A store that cannot be opened has shown its message by then; start-up goes on.
 void OnProfileWindowCreated(HWND profileWindow) {
-  // Open all day, with a commit on every keystroke: commits go through a write-ahead log.
-  if (OpenStore(ResourceDir() + "\\用户画像.mdb", StoreCommits::kLogged)) {
+  std::string teamServer;
+  if (TeamServerOfFile(ResourceDir() + "\\团队数据库.txt", &teamServer)) {
+    OpenTeamStore(teamServer);
+  } else if (OpenStore(ResourceDir() + "\\用户画像.mdb", StoreCommits::kLogged)) {
+    // Open all day, with a commit on every keystroke: commits go through a write-ahead log.
     BackUpProfiles();
     RepeatOnThisThread(kBackupPeriodMs, BackUpProfiles);
   }

@@ -59,8 +59,15 @@ void CloseProfileWindow(const ProfileWindowState& state) {
 // Enter in the note box: the entry goes to the end of the log, which is stored whole under the
 // contact on show now, before the wait, whatever a tick inside the wait loads meanwhile.
 void OnNoteEntered(ProfileWindowState& state) {
-  state.AppendBoxText(ProfileBox::Log, LogEntry(state.BoxText(ProfileBox::NoteInput), LocalNow()));
-  StoreEdit(state.KeyOnShow(), ProfileField::kLog, state.BoxText(ProfileBox::Log));
+  const std::string entry = LogEntry(state.BoxText(ProfileBox::NoteInput), LocalNow());
+  const std::string logOnShow = state.BoxText(ProfileBox::Log);
+  state.AppendBoxText(ProfileBox::Log, entry);
+  // On a team's server the log may have grown meanwhile: the box shows what is stored there.
+  const LogAppend stored = AppendToLog(state.KeyOnShow(), entry, logOnShow);
+  if (stored.log != state.BoxText(ProfileBox::Log)) {
+    state.SetBoxText(ProfileBox::Log, stored.log);
+    ScrollToEnd(state.Box(ProfileBox::Log));
+  }
   ShowCaption(state);
   const HWND window = state.window;
   PumpMessagesFor(kAfterEntryWaitMs);
@@ -124,10 +131,12 @@ void OnTrackingTimer(ProfileWindowState& state) {
   // A tick that dispatches messages must not start another one inside it.
   if (state.ticking) return;
   state.ticking = true;
-  // The caption is redone only when the pending edits come or go, not on every tick.
+  ShowChangesOfOthers(state, TakeStoreChanges());
+  // The caption is redone only when the pending edits or the connection come or go, not on every tick.
   RetryPendingEdits();
-  if (HasPendingEdits() != state.pendingInCaption) {
+  if (HasPendingEdits() != state.pendingInCaption || StoreIsOffline() != state.offlineInCaption) {
     state.pendingInCaption = HasPendingEdits();
+    state.offlineInCaption = StoreIsOffline();
     ShowCaption(state);
   }
   // While the user works in this window, what is typed belongs to the contact on show: the tick

@@ -1,7 +1,10 @@
 // What the ProfileWindow shows of the contact on show: which boxes take typing (none while no
 // contact is on show, with a grey hint instead), the contact's face in the bottom band, and the
-// caption with the contact's remark or name.
+// caption with the contact's remark or name, and what other agents change of it meanwhile.
 #include "app/profile_window_state.h"
+
+#include <string>
+#include <vector>
 
 #include "platform/picture_box.h"
 #include "platform/region_picture.h"
@@ -48,7 +51,37 @@ void FitPictureBox(const ProfileWindowState& state, int pictureWidth, int pictur
                height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Keys compare ASCII letters regardless of case, as the store does.
+bool ContainsKey(const std::vector<std::string>& keys, const std::string& key) {
+  for (const std::string& candidate : keys) {
+    if (candidate.size() == key.size() && lstrcmpiA(candidate.c_str(), key.c_str()) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void ScrollToEnd(HWND edit) {
+  const WPARAM end = static_cast<WPARAM>(GetWindowTextLengthA(edit));
+  SendMessageA(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+  SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+}
+
+// Another agent changed the contact on show: its fields show anew, except in the box the user is
+// typing in, which keeps the user's text.
+void ShowChangesOfOthers(ProfileWindowState& state, const StoreChanges& changes) {
+  const std::string key = state.KeyOnShow();
+  if (key.empty() || (!changes.everything && !ContainsKey(changes.keys, key))) return;
+  const HWND typingIn = GetFocus();
+  for (ProfileField field : kProfileFields) {
+    const ProfileBox box = BoxOfField(field);
+    if (state.Box(box) == typingIn && field != ProfileField::kLog) continue;
+    const FieldRead read = ReadFieldChecked(key, field);
+    if (!read.ok || read.text == state.BoxText(box)) continue;
+    state.ShowField(field, read.text);
+    if (field == ProfileField::kLog) ScrollToEnd(state.Box(box));
+  }
+}
 
 bool ContactOnShow(const ProfileWindowState& state) { return !state.KeyOnShow().empty(); }
 
@@ -100,7 +133,8 @@ void ShowCaption(const ProfileWindowState& state) {
   std::string who = state.BoxText(ProfileBox::Remark);
   if (who.empty()) who = state.BoxText(ProfileBox::Name);
   std::string caption = who.empty() ? std::string(kCaption) : std::string(kCaption) + kCaptionJoint + who;
-  // While edits wait for the database, the caption says so.
+  // While the team's server cannot be reached, or edits wait for the database, the caption says so.
+  if (StoreIsOffline()) caption += "（离线）";
   if (HasPendingEdits()) caption += "（未保存）";
   if (WindowText(state.window) != caption) SetWindowTextA(state.window, caption.c_str());
 }

@@ -32,6 +32,7 @@ struct ProfileWindowState final : ProfileView {
   ChatTracking tracking;
   bool ticking = false;
   bool pendingInCaption = false;  // what the last tick showed of the pending edits
+  bool offlineInCaption = false;  // and of a team's server that cannot be reached
   // The region picture on show: the same bytes again leave the picture box as it is.
   std::string shownPicture;
   // While code sets a box's text, the box's own EN_CHANGE is no edit of the user's.
@@ -65,5 +66,10 @@ void PaintNoContactHint(const ProfileWindowState& state, HWND box);
 // The bottom band: the captured picture (hidden when empty), or for a title-keyed contact its key.
 void ShowFacePicture(ProfileWindowState& state, const std::string& picture);
 void ShowFaceOfKey(ProfileWindowState& state, const std::string& key);
+// Another agent changed the contact on show (on a team's server): its fields show anew, except
+// in the box the user is typing in.
+void ShowChangesOfOthers(ProfileWindowState& state, const StoreChanges& changes);
+// Moves the caret of an edit box to its end and scrolls it into view.
+void ScrollToEnd(HWND edit);
 // "用户画像", followed by " - " and the remark (or else the name) on show when there is one.
 void ShowCaption(const ProfileWindowState& state);

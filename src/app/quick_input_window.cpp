@@ -39,10 +39,6 @@ struct SearchBatch {
 
 QuickInputState* StateOf(HWND window) { return WindowState<QuickInputState>(window); }
 
-void SetText(const QuickInputState& state, QuickControl control, const std::string& text) {
-  SetWindowTextA(state.Control(control), text.c_str());
-}
-
 bool IsControlTicked(const QuickInputState& state, QuickControl box) { return IsTicked(state.Control(box)); }
 
 void StartFollowTimer(QuickInputState& state, bool on) {

@@ -5,7 +5,8 @@ list(APPEND PORTABLE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/hash_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_decode.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/region_picture.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/region_picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/team_address.cpp)
 list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app_dir.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture.cpp
@@ -25,6 +26,7 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/process_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program.cpp
   ${CMAKE_CURRENT_LIST_DIR}/replacing_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/team_link.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_query.cpp)

@@ -33,6 +33,27 @@ void PendingEdits::SetField(const std::string& key, int field, const std::string
   edits_.push_back(edit);
 }
 
+void PendingEdits::AppendToField(const std::string& key, int field, const std::string& text,
+                                 const std::string& madeAt) {
+  PendingEdit edit;
+  edit.kind = PendingEdit::Kind::kAppendToField;
+  edit.key = key;
+  edit.field = field;
+  edit.value = text;
+  edit.madeAt = madeAt;
+  edits_.push_back(edit);
+}
+
+std::string PendingEdits::AppendedTo(const std::string& key, int field) const {
+  std::string appended;
+  for (const PendingEdit& edit : edits_) {
+    if (edit.kind == PendingEdit::Kind::kAppendToField && edit.key == key && edit.field == field) {
+      appended += edit.value;
+    }
+  }
+  return appended;
+}
+
 bool PendingEdits::ValueOf(const std::string& key, int field, std::string* value) const {
   for (const PendingEdit& edit : edits_) {
     if (edit.kind == PendingEdit::Kind::kSetField && edit.key == key && edit.field == field) {
@@ -57,6 +78,8 @@ std::string DescribeUnsavedEdits(const std::vector<PendingEdit>& edits,
     text += edit.madeAt + "  绝对识别值 " + edit.key + "  ";
     if (edit.kind == PendingEdit::Kind::kAddRow) {
       text += "（新联系人）\r\n";
+    } else if (edit.kind == PendingEdit::Kind::kAppendToField) {
+      text += fieldName(edit.field) + "（追加）\r\n" + edit.value + "\r\n";
     } else {
       text += fieldName(edit.field) + "\r\n" + edit.value + "\r\n";
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/text_convert.h"
 #include "store/pending_edits.h"
 #include "store/statements.h"
+#include "store/team_profiles.h"
 
 namespace {
 
@@ -25,6 +27,20 @@ const char kCreateTable[] =
     "手机 text, 记录 text)";
 
 PendingEdits g_pending;
+// The team's server, when the store is one; otherwise the Db* engine's database.
+std::unique_ptr<TeamProfiles> g_team;
+// The row last read from the team's server: the fields of one contact come in one statement, and
+// while the server is away they still show. Any change of the row forgets it.
+TeamRow g_teamRow;
+std::string g_teamRowKey;
+
+// No call of the program's thread waits for the server longer than this.
+constexpr int kTeamBudgetMs = 40;
+constexpr int kTeamConnectSeconds = 5;
+
+bool LastFailureMayPass() { return g_team ? g_team->LastFailureMayPass() : DbLastFailureMayPass(); }
+
+void ForgetTeamRow() { g_teamRowKey.clear(); }
 
 std::string Now() { return DateTimeStamp(LocalNow(), "yyyy-MM-dd ", "HH:mm:ss"); }
 
@@ -38,6 +54,7 @@ bool HoldsProfileTable() {
 }
 
 bool KeyIsStored(const std::string& key) {
+  if (g_team) return g_team->Read(key).found;
   const DbFieldResult result = DbQueryFirstRowField(SelectStatement(kTable, kKeyField, key), kKeyField);
   return result.ran && result.hasRow;
 }
@@ -50,6 +67,12 @@ void Report(const ProfileWrite& write) {
 
 // `mayPass` tells whether a failed insert met a lock or a passing failure.
 InsertResult TryInsert(const std::string& key, bool* mayPass) {
+  if (g_team) {
+    const InsertResult result = g_team->Insert(key);
+    *mayPass = result == InsertResult::kFailed && g_team->LastFailureMayPass();
+    if (result == InsertResult::kAdded) Report({key, true, ProfileField::kRemark, std::string()});
+    return result;
+  }
   if (DbExecute(InsertStatement(kTable, kKeyField, key))) {
     Report({key, true, ProfileField::kRemark, std::string()});
     return InsertResult::kAdded;
@@ -60,8 +83,22 @@ InsertResult TryInsert(const std::string& key, bool* mayPass) {
 }
 
 bool TryUpdate(const std::string& key, ProfileField field, const std::string& value) {
-  if (!DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value))) return false;
+  if (g_team) {
+    ForgetTeamRow();
+    if (!g_team->Update(key, field, value)) return false;
+  } else if (!DbExecute(UpdateStatement(kTable, FieldName(field), kKeyField, key, value))) {
+    return false;
+  }
   Report({key, false, field, value});
+  return true;
+}
+
+bool TryAppend(const std::string& key, ProfileField field, const std::string& text, std::string* whole) {
+  ForgetTeamRow();
+  std::string stored;
+  if (!g_team || field != ProfileField::kLog || !g_team->AppendToLog(key, text, &stored)) return false;
+  Report({key, false, field, stored});
+  if (whole) *whole = stored;
   return true;
 }
 
@@ -69,8 +106,26 @@ bool TryUpdate(const std::string& key, ProfileField field, const std::string& va
 // which would otherwise hold back every later edit forever.
 bool WritePending(const PendingEdit& edit) {
   bool mayPass = false;
-  if (edit.kind == PendingEdit::Kind::kAddRow) return TryInsert(edit.key, &mayPass) != InsertResult::kFailed || !mayPass;
-  return TryUpdate(edit.key, static_cast<ProfileField>(edit.field), edit.value) || !DbLastFailureMayPass();
+  const ProfileField field = static_cast<ProfileField>(edit.field);
+  switch (edit.kind) {
+    case PendingEdit::Kind::kAddRow: return TryInsert(edit.key, &mayPass) != InsertResult::kFailed || !mayPass;
+    case PendingEdit::Kind::kSetField: return TryUpdate(edit.key, field, edit.value) || !LastFailureMayPass();
+    case PendingEdit::Kind::kAppendToField: return TryAppend(edit.key, field, edit.value, nullptr) || !LastFailureMayPass();
+  }
+  return true;
+}
+
+FieldRead ReadTeamField(const std::string& key, ProfileField field) {
+  if (g_teamRowKey != key) {
+    const TeamRow row = g_team->Read(key);
+    if (!row.ok) return FieldRead{"0", false};
+    g_teamRow = row;
+    g_teamRowKey = key;
+  }
+  FieldRead read;
+  read.ok = true;
+  read.text = g_teamRow.fields[static_cast<int>(field)] + g_pending.AppendedTo(key, static_cast<int>(field));
+  return read;
 }
 
 }  // namespace
@@ -99,6 +154,18 @@ bool OpenStore(const std::string& databasePath, StoreCommits commits) {
   return opened;
 }
 
+bool OpenTeamStore(const std::string& connection) {
+  g_pending.Clear();
+  ForgetTeamRow();
+  DbClose();
+  g_team = std::make_unique<TeamProfiles>(connection, kTeamBudgetMs);
+  if (!connection.empty() && g_team->Open(kTeamConnectSeconds)) return true;
+  // Never the program's own file instead: the team's profiles would split in two.
+  g_team.reset();
+  ShowMessage("连接数据库失败！");
+  return false;
+}
+
 InsertResult InsertKey(const std::string& key) {
   // Behind pending edits nothing overtakes them: a contact whose row is still to be added waits.
   if (!RetryPendingEdits() && g_pending.HasRowToAdd(key)) return InsertResult::kFailed;
@@ -114,8 +181,10 @@ FieldRead ReadFieldChecked(const std::string& key, ProfileField field) {
   FieldRead pending;
   if (g_pending.ValueOf(key, static_cast<int>(field), &pending.text) || g_pending.HasRowToAdd(key)) {
     pending.ok = true;
+    pending.text += g_pending.AppendedTo(key, static_cast<int>(field));
     return pending;
   }
+  if (g_team) return ReadTeamField(key, field);
   const DbFieldResult result = DbQueryFirstRowField(SelectStatement(kTable, kKeyField, key), FieldName(field));
   FieldRead read;
   if (!result.ran) {
@@ -138,11 +207,45 @@ bool UpdateField(const std::string& key, ProfileField field, const std::string& 
     if (TryUpdate(key, field, value)) return true;
     // Only an edit that may be taken later waits: one the database refuses outright (a closed
     // store, a field the table lacks) would block every later edit behind it.
-    if (!DbLastFailureMayPass()) return false;
+    if (!LastFailureMayPass()) return false;
   }
   g_pending.SetField(key, static_cast<int>(field), value, Now());
   return RetryPendingEdits();
 }
+
+LogAppend AppendToLog(const std::string& key, const std::string& entry, const std::string& logOnShow) {
+  LogAppend append;
+  append.log = logOnShow + entry;
+  if (!g_team) {
+    append.stored = UpdateField(key, ProfileField::kLog, append.log);
+    return append;
+  }
+  if (g_pending.empty()) {
+    if (TryAppend(key, ProfileField::kLog, entry, &append.log)) {
+      append.stored = true;
+      return append;
+    }
+    if (!LastFailureMayPass()) return append;
+  }
+  g_pending.AppendToField(key, static_cast<int>(ProfileField::kLog), entry, Now());
+  append.stored = RetryPendingEdits();
+  return append;
+}
+
+StoreChanges TakeStoreChanges() {
+  StoreChanges changes;
+  if (!g_team) return changes;
+  if (g_team->KeepConnected()) {
+    // Whatever others did meanwhile went unheard.
+    changes.everything = true;
+    ForgetTeamRow();
+  }
+  changes.keys = g_team->TakeChangedKeys();
+  if (!changes.keys.empty()) ForgetTeamRow();
+  return changes;
+}
+
+bool StoreIsOffline() { return g_team && !g_team->IsConnected(); }
 
 bool HasPendingEdits() { return !g_pending.empty(); }
 
@@ -163,6 +266,7 @@ int FinishPendingEdits(unsigned timeoutMs, const std::string& recordPath) {
 void SetProfileWriteObserver(ProfileWriteObserver observer) { g_writeObserver = std::move(observer); }
 
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
+  if (g_team) return g_team->ForEach(visit);
   std::vector<std::string> columns = {kKeyField};
   for (ProfileField field : kProfileFields) columns.push_back(FieldName(field));
   StoredProfile profile;
@@ -174,6 +278,7 @@ bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit) {
 }
 
 bool CountProfiles(std::size_t* count) {
+  if (g_team) return g_team->Count(count);
   const DbFieldResult result = DbQueryFirstRowField(std::string("select count(*) as n from ") + kTable, "n");
   if (!result.ran || !result.hasRow || !result.readOk) return false;
   *count = static_cast<std::size_t>(std::strtoul(result.value.c_str(), nullptr, 10));
@@ -182,6 +287,8 @@ bool CountProfiles(std::size_t* count) {
 
 void CloseStore() {
   g_pending.Clear();
+  g_team.reset();
+  ForgetTeamRow();
   DbClose();
 }
 

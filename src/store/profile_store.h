@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The four fields of a profile, in the order they are emptied and loaded.
 enum class ProfileField { kRemark, kName, kMobile, kLog };
@@ -28,6 +29,12 @@ enum class StoreCommits {
 // place.
 bool OpenStore(const std::string& databasePath, StoreCommits commits = StoreCommits::kInPlace);
 
+// Opens the profile table on a team's PostgreSQL server (`connection`: a libpq connection string
+// or a postgresql:// URI, code page 936) instead of a database file. Every call then waits for
+// the server 40 ms at most; a lost connection is found again by TakeStoreChanges, and edits made
+// meanwhile wait as pending edits. On failure shows "连接数据库失败！" once and returns false.
+bool OpenTeamStore(const std::string& connection);
+
 // Adds the row of a new contact. A row that could not be added for another reason than being
 // there already is added later, before any edit of that contact (see the pending edits below).
 enum class InsertResult { kAdded, kKnown, kFailed };
@@ -48,6 +55,26 @@ std::string ReadField(const std::string& key, ProfileField field);
 // not take now (locked by another program, say) is kept, newest value per field, and written
 // again, in order, by every later edit and by RetryPendingEdits.
 bool UpdateField(const std::string& key, ProfileField field, const std::string& value);
+
+// Appends `entry` to the contact's log. `logOnShow` is the log as the caller shows it; the
+// result's log is what to show now: on a team's server the whole stored log, with what other
+// agents appended meanwhile (a waiting entry is appended there in turn, never overwriting theirs).
+struct LogAppend {
+  bool stored = false;
+  std::string log;
+};
+LogAppend AppendToLog(const std::string& key, const std::string& entry, const std::string& logOnShow);
+
+// What other agents changed on a team's server since the last call: the keys of the contacts,
+// or `everything` after the connection came back. Called every tick: it also carries a lost
+// connection towards a new one, without waiting. Nothing for a database file.
+struct StoreChanges {
+  bool everything = false;
+  std::vector<std::string> keys;
+};
+StoreChanges TakeStoreChanges();
+// Whether the store is a team's server that cannot be reached now.
+bool StoreIsOffline();
 
 // Edits not stored yet.
 bool HasPendingEdits();

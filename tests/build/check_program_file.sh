@@ -11,7 +11,7 @@ grep -q 'file format pei-i386' <<<"$headers" || fail "not a 32-bit PE"
 grep -q 'Magic[[:space:]]*010b' <<<"$headers" || fail "not PE32"
 grep -q 'Subsystem[[:space:]]*00000002' <<<"$headers" || fail "not a GUI program"
 
-system_dlls='^(ADVAPI32|COMCTL32|COMDLG32|GDI32|KERNEL32|msvcrt|ole32|OLEAUT32|SHELL32|SHLWAPI|USER32|CRYPT32|VERSION)\.dll$'
+system_dlls='^(ADVAPI32|COMCTL32|COMDLG32|GDI32|KERNEL32|msvcrt|ole32|OLEAUT32|SHELL32|SHLWAPI|USER32|CRYPT32|VERSION|WS2_32|Secur32)\.dll$'
 while read -r dll; do
   grep -qiE "$system_dlls" <<<"$dll" || fail "imports $dll, which Windows does not ship"
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")

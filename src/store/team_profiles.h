@@ -1,0 +1,77 @@
+#pragma once
+// The profile table on a team's PostgreSQL server: the same table 用户画像, key and fields as the
+// program's own database, shared by every agent. Each field's last edit wins; a log entry is
+// appended on the server in one statement, so entries two agents add at once are both kept. A
+// trigger announces every change of a row on the channel "chatdock_profiles" (its key as payload),
+// so each agent learns at once which contacts the others changed.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/team_link.h"
+#include "store/profile_store.h"
+
+// The fields of one row, in the order of kProfileFields.
+struct TeamRow {
+  bool ok = false;     // the row could be asked for
+  bool found = false;  // it exists
+  std::string fields[4];
+};
+
+// How MoveProfiles' merge treated one profile.
+enum class MergeOutcome { kMoved = 0, kMerged = 1, kSkipped = 2, kFailed = 3 };
+
+class TeamProfiles {
+ public:
+  // `budgetMs`: the longest any call waits for the server.
+  TeamProfiles(std::string connection, int budgetMs);
+
+  // Connects, waiting at most `timeoutSeconds`, checks the table and starts listening.
+  bool Open(int timeoutSeconds);
+  bool IsConnected() const { return link_.IsReady(); }
+  void Close() { link_.Drop(); }
+
+  // Carries a lost connection towards a new one without waiting (tries again after 0.25 s, 0.5 s,
+  // 1 s, then every 2 s). True on the call that finds it back.
+  bool KeepConnected();
+
+  // Whether the last failed call failed because the connection was gone (the edit may be taken later).
+  bool LastFailureMayPass() const { return lastFailureMayPass_; }
+
+  InsertResult Insert(const std::string& key);
+  TeamRow Read(const std::string& key);
+  bool Update(const std::string& key, ProfileField field, const std::string& value);
+  // Appends to the log; `log` receives the whole stored log.
+  bool AppendToLog(const std::string& key, const std::string& entry, std::string* log);
+  // Adds a whole profile, or fills in the fields of a stored one that are empty there; never
+  // overwrites a non-empty field.
+  MergeOutcome Merge(const StoredProfile& profile);
+  // One transaction around many calls (the tools).
+  bool Begin();
+  bool Commit();
+  bool ForEach(const std::function<bool(const StoredProfile&)>& visit);
+  bool Count(std::size_t* count);
+
+  // The keys of the rows other connections changed since the last call.
+  std::vector<std::string> TakeChangedKeys();
+
+  // Creates the table, its key and its trigger (connecting first when needed); nothing is left
+  // of a creation that failed.
+  enum class Creation { kCreated, kTableExists, kFailed };
+  Creation CreateTable();
+
+ private:
+  // `budgetMs` 0: the budget the object was made with.
+  TeamAnswer Run(const std::string& statement, const std::vector<std::string>& params, int budgetMs = 0);
+  bool StartListening();
+
+  TeamLink link_;
+  std::string connection_;
+  int budgetMs_;
+  bool lastFailureMayPass_ = false;
+  bool connecting_ = false;
+  unsigned long long nextAttemptMs_ = 0;
+  unsigned long long attemptStartedMs_ = 0;
+  int failedAttempts_ = 0;
+};
