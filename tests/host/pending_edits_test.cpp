@@ -14,8 +14,12 @@ std::vector<std::string> Written(PendingEdits& pending, int failAt = -1) {
   int calls = 0;
   pending.WriteOut([&](const PendingEdit& edit) {
     if (calls++ == failAt) return false;
-    written.push_back(edit.kind == PendingEdit::Kind::kAddRow ? "row " + edit.key
-                                                              : edit.key + "." + std::to_string(edit.field) + "=" + edit.value);
+    const std::string field = edit.key + "." + std::to_string(edit.field);
+    switch (edit.kind) {
+      case PendingEdit::Kind::kAddRow: written.push_back("row " + edit.key); break;
+      case PendingEdit::Kind::kSetField: written.push_back(field + "=" + edit.value); break;
+      case PendingEdit::Kind::kAppendToField: written.push_back(field + "+=" + edit.value); break;
+    }
     return true;
   });
   return written;
@@ -50,15 +54,33 @@ TEST(PendingEdits, AFailedWriteStopsTheRunSoNothingOvertakesIt) {
   EXPECT_TRUE(pending.empty());
 }
 
+TEST(PendingEdits, EveryAppendedTextIsKeptInItsOrderBesideTheFieldEdits) {
+  PendingEdits pending;
+  pending.AppendToField("a", 3, "one\r\n", "t1");
+  pending.SetField("a", 0, "VIP", "t2");
+  pending.AppendToField("a", 3, "two\r\n", "t3");  // never merged into the first
+  pending.AppendToField("b", 3, "other\r\n", "t4");
+  std::string value;
+  EXPECT_FALSE(pending.ValueOf("a", 3, &value));  // an append is no whole value
+  EXPECT_EQ(pending.AppendedTo("a", 3), "one\r\ntwo\r\n");
+  EXPECT_EQ(pending.AppendedTo("a", 0), "");
+  EXPECT_EQ(Written(pending, 2), (std::vector<std::string>{"a.3+=one\r\n", "a.0=VIP"}));
+  EXPECT_EQ(pending.AppendedTo("a", 3), "two\r\n");
+  EXPECT_EQ(Written(pending), (std::vector<std::string>{"a.3+=two\r\n", "b.3+=other\r\n"}));
+  EXPECT_TRUE(pending.empty());
+}
+
 TEST(PendingEdits, UnsavedRecordNamesTimeKeyFieldAndTheWholeValue) {
   PendingEdits pending;
   pending.AddRow("k1", "2026-12-13 09:00");
   pending.SetField("k1", 3, "第一行\r\n第二行", "2026-12-13 09:01");
+  pending.AppendToField("k1", 3, "追加的一条", "2026-12-13 09:02");
   const std::string text =
       DescribeUnsavedEdits(pending.edits(), [](int field) { return field == 3 ? std::string("记录") : std::string("?"); });
   EXPECT_EQ(text,
             "2026-12-13 09:00  绝对识别值 k1  （新联系人）\r\n\r\n"
-            "2026-12-13 09:01  绝对识别值 k1  记录\r\n第一行\r\n第二行\r\n\r\n");
+            "2026-12-13 09:01  绝对识别值 k1  记录\r\n第一行\r\n第二行\r\n\r\n"
+            "2026-12-13 09:02  绝对识别值 k1  记录（追加）\r\n追加的一条\r\n\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "support/team_server.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/team_link.h"
+#include "store/team_profiles.h"
+#include "support/wait.h"
+
+namespace support {
+namespace {
+
+constexpr int kBudgetMs = 10000;
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Runs the server script on the Linux side. Wine gives no handle to wait on: callers wait for
+// the server's state instead.
+bool RunServerScript(const std::string& command) {
+  std::string commandLine = "/bin/bash \"" + Setting("CHATDOCK_PG_SCRIPT") + "\" " + command;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  if (process.hProcess) CloseHandle(process.hProcess);
+  if (process.hThread) CloseHandle(process.hThread);
+  return true;
+}
+
+bool ServerAnswers() {
+  TeamLink link;
+  return link.Connect(AgentConnection(0), 2) && link.Run("select 1", {}, kBudgetMs).ok;
+}
+
+TeamAnswer RunAsOwner(const std::string& statement) {
+  TeamLink link;
+  if (!link.Connect(AgentConnection(0), 10)) return TeamAnswer();
+  return link.Run(statement, {}, kBudgetMs);
+}
+
+}  // namespace
+
+bool TeamServerRuns() { return !Setting("CHATDOCK_PG_PORT").empty(); }
+
+std::string AgentConnection(int agent, const std::string& overrides) {
+  const std::string user = Setting(agent == 0 ? "CHATDOCK_PG_USER_A" : "CHATDOCK_PG_USER_B");
+  const std::string password = Setting(agent == 0 ? "CHATDOCK_PG_PASSWORD_A" : "CHATDOCK_PG_PASSWORD_B");
+  return "host=" + Setting("CHATDOCK_PG_HOST") + " port=" + Setting("CHATDOCK_PG_PORT") + " dbname=" + Setting("CHATDOCK_PG_DATABASE") +
+         " user=" + user + " password='" + password + "' sslmode=verify-full sslrootcert='" + TeamCaPath() +
+         "' connect_timeout=5" + overrides;
+}
+
+std::string TeamCaPath() { return Setting("CHATDOCK_PG_CA"); }
+std::string ForeignCaPath() { return Setting("CHATDOCK_PG_OTHER_CA"); }
+
+bool TeamExecute(const std::string& statement) { return RunAsOwner(statement).ok; }
+
+std::string TeamQueryValue(const std::string& statement) {
+  const TeamAnswer answer = RunAsOwner(statement);
+  if (!answer.ok || answer.rows.empty() || answer.rows[0].empty()) return std::string();
+  return answer.rows[0][0];
+}
+
+bool ResetTeamTable() {
+  if (!TeamExecute("drop table if exists 用户画像 cascade") ||
+      !TeamExecute("drop function if exists 用户画像_通知() cascade")) {
+    return false;
+  }
+  TeamProfiles owner(AgentConnection(0), kBudgetMs);
+  return owner.CreateTable() == TeamProfiles::Creation::kCreated &&
+         TeamExecute("grant select, insert, update on 用户画像 to " + Setting("CHATDOCK_PG_USER_B"));
+}
+
+bool StopTeamServer() {
+  return RunServerScript("pause") && WaitUntil([] { return !ServerAnswers(); }, 30000);
+}
+
+bool StartTeamServer() {
+  return RunServerScript("resume") && WaitUntil(ServerAnswers, 30000);
+}
+
+}  // namespace support
