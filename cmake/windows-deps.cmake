@@ -1,5 +1,6 @@
 # Third-party libraries of the Windows build, all from Debian: zlib from libz-mingw-w64-dev,
-# libpng and SQLite compiled from the source packages that scripts/fetch-deps.sh unpacks.
+# libpng and SQLite compiled from the source packages that scripts/fetch-deps.sh unpacks, OpenSSL
+# and libpq cross-built from theirs by scripts/cross-build-deps.sh.
 set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 
@@ -26,6 +27,28 @@ add_library(sqlite3_static STATIC "${sqlite_dir}/sqlite3.c")
 target_include_directories(sqlite3_static SYSTEM PUBLIC "${sqlite_dir}")
 target_compile_definitions(sqlite3_static PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0
                                                   SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_WIN32_MALLOC)
+
+# `pq`: the PostgreSQL client library as one static archive, its TLS through OpenSSL's static
+# libssl and libcrypto, with the system libraries all three need.
+set(openssl_dir "${CHATDOCK_DEPS_DIR}/win32/openssl")
+set(pq_dir "${CHATDOCK_DEPS_DIR}/win32/libpq")
+if(NOT EXISTS "${openssl_dir}/lib/libssl.a" OR NOT EXISTS "${pq_dir}/lib/libpq.a")
+  message(FATAL_ERROR "OpenSSL or libpq missing: run scripts/cross-build-deps.sh")
+endif()
+add_library(openssl_crypto STATIC IMPORTED)
+set_target_properties(openssl_crypto PROPERTIES
+  IMPORTED_LOCATION "${openssl_dir}/lib/libcrypto.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${openssl_dir}/include"
+  INTERFACE_LINK_LIBRARIES "ws2_32;gdi32;crypt32;user32;advapi32")
+add_library(openssl_ssl STATIC IMPORTED)
+set_target_properties(openssl_ssl PROPERTIES
+  IMPORTED_LOCATION "${openssl_dir}/lib/libssl.a"
+  INTERFACE_LINK_LIBRARIES openssl_crypto)
+add_library(pq STATIC IMPORTED)
+set_target_properties(pq PROPERTIES
+  IMPORTED_LOCATION "${pq_dir}/lib/libpq.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${pq_dir}/include"
+  INTERFACE_LINK_LIBRARIES "openssl_ssl;openssl_crypto;ws2_32;secur32;advapi32;shell32")
 
 # GoogleTest from Debian's googletest package, built with the same toolchain.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
