@@ -17,6 +17,7 @@ for target in "${targets[@]}"; do
       cmake --build "$top/build/fuzz" -j"$(nproc)" ;;
     win)
       bash "$top/scripts/fetch-deps.sh"
+      bash "$top/scripts/cross-build-deps.sh"
       (cd "$top" && cmake --preset windows >/dev/null)
       cmake --build "$top/build/win" -j"$(nproc)" ;;
     *) echo "unknown build: $target" >&2; exit 2 ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fetches the Debian source packages pinned in scripts/deps.lock into .deps/, checks each file
-# against scripts/deps.sha256, unpacks them and generates sqlite3.c. Nothing fetched here is
-# committed; .deps/ is ignored. Quick when everything is there.
+# against scripts/deps.sha256, unpacks them and generates sqlite3.c (OpenSSL and libpq are
+# compiled by scripts/cross-build-deps.sh). Nothing fetched here is committed; .deps/ is ignored.
+# Quick when everything is there.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps="$top/.deps"

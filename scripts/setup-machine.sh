@@ -14,6 +14,8 @@ need_packages=(
   wine wine32:i386 xvfb x11-utils xauth xdotool imagemagick
   # Chinese texts: locale and a CJK font
   locales fonts-wqy-microhei
+  # the throwaway team server of the tests (scripts/pg-server.sh) and its certificates
+  postgresql openssl
 )
 
 missing=()

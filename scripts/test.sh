@@ -11,6 +11,10 @@ ctest --test-dir "$top/build/host" --output-on-failure -j"$(nproc)"
 bash "$top/scripts/fuzz.sh"  # the libFuzzer targets, each for a fixed number of inputs
 
 source "$top/scripts/virtual-display.sh"
+# The throwaway team server the Windows tests connect to, removed again however this script ends.
+trap 'bash "$top/scripts/pg-server.sh" stop; kill "${chatdock_xvfb_pid:-}" 2>/dev/null || true' EXIT
+bash "$top/scripts/pg-server.sh" start
+source "$top/build/pg/env"
 export WINEPREFIX="$top/build/wine-prefix"
 # Each run starts its own Wine server: one left from an earlier run carries that run's windows,
 # desktop and display with it, and every test ran markedly slower beside it.

@@ -70,7 +70,7 @@ struct Agent {
 class TeamAgents : public testing::Test {
  protected:
   void SetUp() override {
-    if (!support::TeamServerRuns()) GTEST_SKIP() << "no test server runs (the test command starts one)";
+    if (!support::TeamServerRuns()) GTEST_SKIP() << support::kNoTeamServer;
     ASSERT_TRUE(support::ResetTeamTable());
     const std::string folder = programs_.path() + "\\wechat";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
@@ -155,7 +155,7 @@ TEST_F(TeamAgents, EditsMadeWhileTheServerIsDownAreStoredOnceItRunsAgain) {
 }
 
 TEST(TeamRefusal, AWrongCaOrPasswordShowsTheMessageAndWritesNothing) {
-  if (!support::TeamServerRuns()) GTEST_SKIP() << "no test server runs (the test command starts one)";
+  if (!support::TeamServerRuns()) GTEST_SKIP() << support::kNoTeamServer;
   ASSERT_TRUE(support::ResetTeamTable());
   const std::string wrong[] = {support::AgentConnection(0, " password=wrong"),
                                support::AgentConnection(0, " sslrootcert='" + support::ForeignCaPath() + "'")};

@@ -3,12 +3,17 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/team_link.h"
 #include "store/team_profiles.h"
 #include "support/wait.h"
 
 namespace support {
+
+const char kNoTeamServer[] =
+    "no team server: CHATDOCK_PG_* not set (scripts/test.sh starts one with scripts/pg-server.sh)";
+
 namespace {
 
 constexpr int kBudgetMs = 10000;
@@ -16,6 +21,11 @@ constexpr int kBudgetMs = 10000;
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
+}
+
+bool Read(const char* name, std::string* value) {
+  *value = Setting(name);
+  return !value->empty();
 }
 
 // Runs the server script on the Linux side. Wine gives no handle to wait on: callers wait for
@@ -46,7 +56,23 @@ TeamAnswer RunAsOwner(const std::string& statement) {
 
 }  // namespace
 
-bool TeamServerRuns() { return !Setting("CHATDOCK_PG_PORT").empty(); }
+std::optional<TeamServer> TeamServerFromEnvironment() {
+  TeamServer server;
+  const bool complete = Read("CHATDOCK_PG_HOST", &server.host) &&
+                        Read("CHATDOCK_PG_PORT", &server.port) &&
+                        Read("CHATDOCK_PG_CA", &server.caFile) &&
+                        Read("CHATDOCK_PG_OTHER_CA", &server.otherCaFile) &&
+                        Read("CHATDOCK_PG_DATABASE", &server.database) &&
+                        Read("CHATDOCK_PG_TOOLS_DATABASE", &server.toolsDatabase) &&
+                        Read("CHATDOCK_PG_USER_A", &server.userA) &&
+                        Read("CHATDOCK_PG_PASSWORD_A", &server.passwordA) &&
+                        Read("CHATDOCK_PG_USER_B", &server.userB) &&
+                        Read("CHATDOCK_PG_PASSWORD_B", &server.passwordB);
+  if (!complete) return std::nullopt;
+  return server;
+}
+
+bool TeamServerRuns() { return TeamServerFromEnvironment().has_value(); }
 
 std::string AgentConnection(int agent, const std::string& overrides) {
   const std::string user = Setting(agent == 0 ? "CHATDOCK_PG_USER_A" : "CHATDOCK_PG_USER_B");

@@ -2,11 +2,31 @@
 // The PostgreSQL server the test command starts for the team store's tests: how to reach it as
 // either of its two agents, how to give each test an empty profile table, and how to stop and
 // start it (its data kept) while a test runs. Tests skip when no server runs.
+#include <optional>
 #include <string>
 
 namespace support {
 
-// Whether the test command started a server (its settings are in the environment).
+// The server as the environment describes it (scripts/pg-server.sh writes build/pg/env, which
+// the test command exports before the Windows tests run).
+struct TeamServer {
+  std::string host;           // always 127.0.0.1
+  std::string port;
+  std::string caFile;         // the CA that signed the server's certificate (a Windows path)
+  std::string otherCaFile;    // a CA that signed nothing the server shows
+  std::string database;       // the agents may create tables in it
+  std::string toolsDatabase;  // empty, for the tools' tests
+  std::string userA, passwordA;
+  std::string userB, passwordB;
+};
+
+// The server of this run, or nothing when the environment names none (the tests then skip).
+std::optional<TeamServer> TeamServerFromEnvironment();
+
+// Why tests of the team server skip when no server runs.
+extern const char kNoTeamServer[];
+
+// Whether the test command started a server.
 bool TeamServerRuns();
 
 // A connection string for agent 0 ("agent_a") or 1 ("agent_b"): TLS with the test CA checked in

@@ -31,7 +31,7 @@ bool HasKey(const std::vector<std::string>& keys, const std::string& key) {
 class TeamStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!support::TeamServerRuns()) GTEST_SKIP() << "no test server runs (the test command starts one)";
+    if (!support::TeamServerRuns()) GTEST_SKIP() << support::kNoTeamServer;
     ASSERT_TRUE(support::ResetTeamTable());
     support::MessageBoxWatcher watcher;
     ASSERT_TRUE(OpenTeamStore(support::AgentConnection(0)));
@@ -167,7 +167,7 @@ TEST_F(TeamStoreTest, AStoppedServerKeepsEditsUntilItRunsAgain) {
 }
 
 TEST(TeamStoreRefusal, AServerThatCannotBeTrustedOrEnteredShowsTheMessageOnly) {
-  if (!support::TeamServerRuns()) GTEST_SKIP() << "no test server runs (the test command starts one)";
+  if (!support::TeamServerRuns()) GTEST_SKIP() << support::kNoTeamServer;
   const struct {
     const char* what;
     std::string connection;

@@ -34,7 +34,7 @@ std::map<std::string, StoredProfile> ServerProfiles() {
 class TeamTools : public testing::Test {
  protected:
   void SetUp() override {
-    if (!support::TeamServerRuns()) GTEST_SKIP() << "no test server runs (the test command starts one)";
+    if (!support::TeamServerRuns()) GTEST_SKIP() << support::kNoTeamServer;
     ASSERT_TRUE(support::ResetTeamTable());
   }
 };
