@@ -33,7 +33,7 @@ build_openssl() {
   [ -x "$src/Configure" ] || fail "OpenSSL sources missing: run scripts/fetch-deps.sh"
   work="$work_root/openssl"
   rm -rf "$prefix" "$work" && mkdir -p "$work"
-  echo "cross-build-deps: OpenSSL $(pinned openssl) (a few minutes)"
+  echo "cross-build-deps: OpenSSL $(pinned openssl) (a minute or two)"
   # Only what a TLS client needs. Without engines, DSOs and providers loaded from files, the
   # openssl.cnf that libpq asks OpenSSL to read can load no code. Debian's patch that makes the
   # x86 assembly position-independent emits ELF relocations COFF cannot hold: plain C instead.
@@ -64,7 +64,7 @@ build_libpq() {
   [ -x "$src/configure" ] || fail "PostgreSQL sources missing: run scripts/fetch-deps.sh"
   work="$work_root/postgresql"
   rm -rf "$prefix" "$work" && mkdir -p "$work"
-  echo "cross-build-deps: libpq $(pinned postgresql-15) (about a minute)"
+  echo "cross-build-deps: libpq $(pinned postgresql-15) (under a minute)"
   # OpenSSL's static libcrypto needs these system libraries already while configure probes it.
   (cd "$work" && logged "$work/build.log" "$src/configure" --host="$target" \
      CC="$target-gcc-posix" CPPFLAGS="-I$ssl/include" LDFLAGS="-L$ssl/lib" \

@@ -15,7 +15,7 @@ need_packages=(
   # Chinese texts: locale and a CJK font
   locales fonts-wqy-microhei
   # the throwaway team server of the tests (scripts/pg-server.sh) and its certificates
-  postgresql openssl
+  postgresql openssl iproute2
 )
 
 missing=()
