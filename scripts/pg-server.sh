@@ -137,12 +137,18 @@ export CHATDOCK_PG_PASSWORD_A=$password_a
 export CHATDOCK_PG_USER_B=agent_b
 export CHATDOCK_PG_PASSWORD_B=$password_b
 export CHATDOCK_PG_SCRIPT='$top/scripts/pg-server.sh'
+export CHATDOCK_PG_POWER='$(windows_path "$state/power")'
 EOF
+  echo running >"$state/power"
 }
 
+# Programs under Wine cannot wait for this script: $state/power says "paused" or "running" once
+# the server is down or takes connections again.
 pause_server() {
   [ -f "$state/cluster" ] || fail "no server runs"
-  as_postgres "$bin/pg_ctl" -D "$(cat "$state/cluster")/data" -m fast -w -t 30 stop >/dev/null
+  # At once, as a crash or a pulled cable would: no connection can hold the stop up.
+  as_postgres "$bin/pg_ctl" -D "$(cat "$state/cluster")/data" -m immediate -w -t 30 stop >/dev/null
+  echo paused >"$state/power"
 }
 
 resume_server() {
@@ -150,12 +156,14 @@ resume_server() {
   local root
   root=$(cat "$state/cluster")
   as_postgres "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 30 start >/dev/null
+  echo running >"$state/power"
 }
 
 case "${1:-}" in
   start) start_server ;;
+  # From programs under Wine, whose environment has no Linux PATH.
+  pause) PATH=/usr/sbin:/usr/bin:/sbin:/bin pause_server ;;
   stop) stop_server ;;
-  pause) pause_server ;;
-  resume) resume_server ;;
+  resume) PATH=/usr/sbin:/usr/bin:/sbin:/bin resume_server ;;
   *) echo "usage: $0 start|stop|pause|resume" >&2; exit 2 ;;
 esac

@@ -34,8 +34,12 @@ bool WaitForSocket(PGconn* connection, bool forWriting, unsigned long long deadl
   fd_set set;
   FD_ZERO(&set);
   FD_SET(static_cast<SOCKET>(socket), &set);
+  // Windows tells a connection that was refused among the exceptions, not as writable.
+  fd_set failed;
+  FD_ZERO(&failed);
+  FD_SET(static_cast<SOCKET>(socket), &failed);
   timeval wait = {static_cast<long>(left / 1000), static_cast<long>((left % 1000) * 1000)};
-  const int ready = select(0, forWriting ? nullptr : &set, forWriting ? &set : nullptr, nullptr, &wait);
+  const int ready = select(0, forWriting ? nullptr : &set, forWriting ? &set : nullptr, &failed, &wait);
   return ready > 0;
 }
 
@@ -67,36 +71,32 @@ TeamLink::Progress TeamLink::StartConnecting(const std::string& connection) {
   return Progress::kGoing;
 }
 
-TeamLink::Progress TeamLink::ContinueConnecting() {
+TeamLink::Progress TeamLink::ContinueConnecting(int waitMs) {
   PGconn* connection = parts_->connection.get();
   if (!connection) return Progress::kFailed;
   if (parts_->ready) return Progress::kReady;
+  const unsigned long long deadline = NowMs() + static_cast<unsigned long long>(waitMs > 0 ? waitMs : 0);
   // Only a socket that is ready is handed back to libpq, which then never waits.
-  if (!WaitForSocket(connection, parts_->polling == PGRES_POLLING_WRITING, NowMs())) return Progress::kGoing;
-  parts_->polling = PQconnectPoll(connection);
-  if (parts_->polling == PGRES_POLLING_FAILED) {
-    Drop();
-    return Progress::kFailed;
+  while (WaitForSocket(connection, parts_->polling == PGRES_POLLING_WRITING, deadline)) {
+    parts_->polling = PQconnectPoll(connection);
+    if (parts_->polling == PGRES_POLLING_FAILED) {
+      Drop();
+      return Progress::kFailed;
+    }
+    if (parts_->polling != PGRES_POLLING_OK) continue;
+    if (PQsetnonblocking(connection, 1) != 0) {
+      Drop();
+      return Progress::kFailed;
+    }
+    parts_->ready = true;
+    return Progress::kReady;
   }
-  if (parts_->polling != PGRES_POLLING_OK) return Progress::kGoing;
-  if (PQsetnonblocking(connection, 1) != 0) {
-    Drop();
-    return Progress::kFailed;
-  }
-  parts_->ready = true;
-  return Progress::kReady;
+  return Progress::kGoing;
 }
 
 bool TeamLink::Connect(const std::string& connection, int timeoutSeconds) {
-  const unsigned long long deadline = NowMs() + static_cast<unsigned long long>(timeoutSeconds) * 1000;
   Progress progress = StartConnecting(connection);
-  while (progress == Progress::kGoing) {
-    if (!WaitForSocket(parts_->connection.get(), parts_->polling == PGRES_POLLING_WRITING, deadline)) {
-      if (NowMs() >= deadline) break;
-      continue;
-    }
-    progress = ContinueConnecting();
-  }
+  if (progress == Progress::kGoing) progress = ContinueConnecting(timeoutSeconds * 1000);
   if (progress != Progress::kReady) Drop();
   return progress == Progress::kReady;
 }

@@ -3,7 +3,7 @@
 // never spliced into the text; values and answers are code page 936 texts, sent and read as
 // UTF-8. No call waits for the network longer than the budget it is given: a statement whose
 // answer does not come in time drops the connection, as a lost one does, and the caller connects
-// again (ContinueConnecting never waits at all). The server's notices go nowhere.
+// again. The server's notices go nowhere.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,10 +33,11 @@ class TeamLink {
   // a libpq connection string or a postgresql:// URI.
   bool Connect(const std::string& connection, int timeoutSeconds);
 
-  // Starts connecting without waiting; ContinueConnecting, called now and then, carries it on.
+  // Starts connecting without waiting; ContinueConnecting, called now and then, carries it on,
+  // waiting for the server at most `waitMs` each time.
   enum class Progress { kGoing, kReady, kFailed };
   Progress StartConnecting(const std::string& connection);
-  Progress ContinueConnecting();
+  Progress ContinueConnecting(int waitMs = 0);
 
   bool IsReady() const;
   void Drop();

@@ -93,10 +93,13 @@ bool TryUpdate(const std::string& key, ProfileField field, const std::string& va
   return true;
 }
 
-bool TryAppend(const std::string& key, ProfileField field, const std::string& text, std::string* whole) {
+// A waiting entry (`again`) is not appended twice: its first try may have reached the server.
+bool TryAppend(const std::string& key, ProfileField field, const std::string& text, std::string* whole, bool again) {
   ForgetTeamRow();
   std::string stored;
-  if (!g_team || field != ProfileField::kLog || !g_team->AppendToLog(key, text, &stored)) return false;
+  if (!g_team || field != ProfileField::kLog || !g_team->AppendToLog(key, text, &stored, again)) return false;
+  // An entry found there already brings no log back: nothing changed.
+  if (stored.empty()) return true;
   Report({key, false, field, stored});
   if (whole) *whole = stored;
   return true;
@@ -110,7 +113,8 @@ bool WritePending(const PendingEdit& edit) {
   switch (edit.kind) {
     case PendingEdit::Kind::kAddRow: return TryInsert(edit.key, &mayPass) != InsertResult::kFailed || !mayPass;
     case PendingEdit::Kind::kSetField: return TryUpdate(edit.key, field, edit.value) || !LastFailureMayPass();
-    case PendingEdit::Kind::kAppendToField: return TryAppend(edit.key, field, edit.value, nullptr) || !LastFailureMayPass();
+    case PendingEdit::Kind::kAppendToField:
+      return TryAppend(edit.key, field, edit.value, nullptr, true) || !LastFailureMayPass();
   }
   return true;
 }
@@ -221,7 +225,7 @@ LogAppend AppendToLog(const std::string& key, const std::string& entry, const st
     return append;
   }
   if (g_pending.empty()) {
-    if (TryAppend(key, ProfileField::kLog, entry, &append.log)) {
+    if (TryAppend(key, ProfileField::kLog, entry, &append.log, false)) {
       append.stored = true;
       return append;
     }

@@ -67,7 +67,7 @@ LogAppend AppendToLog(const std::string& key, const std::string& entry, const st
 
 // What other agents changed on a team's server since the last call: the keys of the contacts,
 // or `everything` after the connection came back. Called every tick: it also carries a lost
-// connection towards a new one, without waiting. Nothing for a database file.
+// connection towards a new one, waiting 40 ms at most. Nothing for a database file.
 struct StoreChanges {
   bool everything = false;
   std::vector<std::string> keys;

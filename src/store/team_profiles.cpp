@@ -21,7 +21,7 @@ const char* const kCreateStatements[] = {
 };
 
 // A lost connection is tried again after these waits, the last one repeating.
-constexpr unsigned kRetryWaitsMs[] = {250, 500, 1000, 2000};
+constexpr unsigned kRetryWaitsMs[] = {250, 500, 1000};
 // A connection that has not come up by then is given up and tried again.
 constexpr unsigned kConnectingLimitMs = 5000;
 // Reading the whole table is asked for by the user (the customer list, the tools) and may take longer.
@@ -58,7 +58,7 @@ bool TeamProfiles::KeepConnected() {
     connecting_ = link_.StartConnecting(connection_) != TeamLink::Progress::kFailed;
     attemptStartedMs_ = now;
   }
-  TeamLink::Progress progress = connecting_ ? link_.ContinueConnecting() : TeamLink::Progress::kFailed;
+  TeamLink::Progress progress = connecting_ ? link_.ContinueConnecting(budgetMs_) : TeamLink::Progress::kFailed;
   if (progress == TeamLink::Progress::kGoing && now - attemptStartedMs_ > kConnectingLimitMs) {
     progress = TeamLink::Progress::kFailed;
   }
@@ -97,9 +97,11 @@ bool TeamProfiles::Update(const std::string& key, ProfileField field, const std:
   return Run(std::string("update 用户画像 set ") + FieldName(field) + " = $2" + kKeyMatches, {key, value}).ok;
 }
 
-bool TeamProfiles::AppendToLog(const std::string& key, const std::string& entry, std::string* log) {
-  const TeamAnswer answer =
-      Run(std::string("update 用户画像 set 记录 = coalesce(记录, '') || $2") + kKeyMatches + " returning 记录", {key, entry});
+bool TeamProfiles::AppendToLog(const std::string& key, const std::string& entry, std::string* log, bool unlessThere) {
+  const std::string absent = unlessThere ? " and strpos(coalesce(记录, ''), $2) = 0" : "";
+  const TeamAnswer answer = Run(
+      std::string("update 用户画像 set 记录 = coalesce(记录, '') || $2") + kKeyMatches + absent + " returning 记录",
+      {key, entry});
   if (!answer.ok) return false;
   if (!answer.rows.empty() && !answer.rows[0].empty()) *log = answer.rows[0][0];
   return true;

@@ -32,8 +32,8 @@ class TeamProfiles {
   bool IsConnected() const { return link_.IsReady(); }
   void Close() { link_.Drop(); }
 
-  // Carries a lost connection towards a new one without waiting (tries again after 0.25 s, 0.5 s,
-  // 1 s, then every 2 s). True on the call that finds it back.
+  // Carries a lost connection towards a new one, waiting for the server no longer than the
+  // budget (tries again after 0.25 s, 0.5 s, then every second). True on the call that finds it back.
   bool KeepConnected();
 
   // Whether the last failed call failed because the connection was gone (the edit may be taken later).
@@ -42,8 +42,10 @@ class TeamProfiles {
   InsertResult Insert(const std::string& key);
   TeamRow Read(const std::string& key);
   bool Update(const std::string& key, ProfileField field, const std::string& value);
-  // Appends to the log; `log` receives the whole stored log.
-  bool AppendToLog(const std::string& key, const std::string& entry, std::string* log);
+  // Appends to the log; `log` receives the whole stored log. `unlessThere`: not when the log holds
+  // the entry already (an entry written again after a connection was lost: its first writing may
+  // have reached the server even though its answer never came back).
+  bool AppendToLog(const std::string& key, const std::string& entry, std::string* log, bool unlessThere = false);
   // Adds a whole profile, or fills in the fields of a stored one that are empty there; never
   // overwrites a non-empty field.
   MergeOutcome Merge(const StoredProfile& profile);

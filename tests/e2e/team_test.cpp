@@ -87,6 +87,7 @@ class TeamAgents : public testing::Test {
     ASSERT_TRUE(a_.Start());
     ASSERT_TRUE(b_.Start());
     // Both agents have the contact on show.
+    ASSERT_TRUE(e2e::BringToFront(chat_.window()));
     ASSERT_TRUE(PointAt(chat_.window(), 100, 60));
     ASSERT_TRUE(e2e::WaitUntil([&] { return a_.Text(ProfileBox::Md5) == key_ && b_.Text(ProfileBox::Md5) == key_; }));
   }
@@ -105,7 +106,9 @@ class TeamAgents : public testing::Test {
 };
 
 TEST_F(TeamAgents, ARemarkShowsAtTheOtherAgentAndNotesAddedAtOnceAreAllKept) {
-  // Typed by the user into agent A's remark box.
+  // Typed by the user into agent A's remark box (both windows dock at the same place: A's comes
+  // to the front first).
+  ASSERT_TRUE(e2e::BringToFront(a_.window));
   ASSERT_TRUE(e2e::ClickIntoControl(a_.run.Box(ProfileBox::Remark)));
   for (WORD key : {'V', 'I', 'P'}) e2e::PressKey(key, {VK_SHIFT});
   ASSERT_TRUE(e2e::WaitUntil([&] { return a_.Text(ProfileBox::Remark) == "VIP"; }));
@@ -158,7 +161,7 @@ TEST(TeamRefusal, AWrongCaOrPasswordShowsTheMessageAndWritesNothing) {
   if (!support::TeamServerRuns()) GTEST_SKIP() << support::kNoTeamServer;
   ASSERT_TRUE(support::ResetTeamTable());
   const std::string wrong[] = {support::AgentConnection(0, " password=wrong"),
-                               support::AgentConnection(0, " sslrootcert='" + support::ForeignCaPath() + "'")};
+                               support::AgentConnection(0, " sslrootcert=" + support::Quoted(support::ForeignCaPath()))};
   for (const std::string& connection : wrong) {
     e2e::ChatDockRun run(false);
     ASSERT_TRUE(run.folder().ok());

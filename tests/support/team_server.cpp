@@ -7,6 +7,7 @@
 
 #include "platform/team_link.h"
 #include "store/team_profiles.h"
+#include "support/files.h"
 #include "support/wait.h"
 
 namespace support {
@@ -43,9 +44,9 @@ bool RunServerScript(const std::string& command) {
   return true;
 }
 
-bool ServerAnswers() {
-  TeamLink link;
-  return link.Connect(AgentConnection(0), 2) && link.Run("select 1", {}, kBudgetMs).ok;
+// What the script last said of the server: "paused" or "running".
+bool PowerIs(const std::string& state) {
+  return ReadWholeFile(Setting("CHATDOCK_PG_POWER")).rfind(state, 0) == 0;
 }
 
 TeamAnswer RunAsOwner(const std::string& statement) {
@@ -74,12 +75,22 @@ std::optional<TeamServer> TeamServerFromEnvironment() {
 
 bool TeamServerRuns() { return TeamServerFromEnvironment().has_value(); }
 
+// A value of a connection string, quoted: a backslash or a quote inside is escaped.
+std::string Quoted(const std::string& value) {
+  std::string quoted = "'";
+  for (char c : value) {
+    if (c == '\\' || c == '\'') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
 std::string AgentConnection(int agent, const std::string& overrides) {
   const std::string user = Setting(agent == 0 ? "CHATDOCK_PG_USER_A" : "CHATDOCK_PG_USER_B");
   const std::string password = Setting(agent == 0 ? "CHATDOCK_PG_PASSWORD_A" : "CHATDOCK_PG_PASSWORD_B");
-  return "host=" + Setting("CHATDOCK_PG_HOST") + " port=" + Setting("CHATDOCK_PG_PORT") + " dbname=" + Setting("CHATDOCK_PG_DATABASE") +
-         " user=" + user + " password='" + password + "' sslmode=verify-full sslrootcert='" + TeamCaPath() +
-         "' connect_timeout=5" + overrides;
+  return "host=" + Setting("CHATDOCK_PG_HOST") + " port=" + Setting("CHATDOCK_PG_PORT") +
+         " dbname=" + Setting("CHATDOCK_PG_DATABASE") + " user=" + user + " password=" + Quoted(password) +
+         " sslmode=verify-full sslrootcert=" + Quoted(TeamCaPath()) + " connect_timeout=5" + overrides;
 }
 
 std::string TeamCaPath() { return Setting("CHATDOCK_PG_CA"); }
@@ -103,12 +114,8 @@ bool ResetTeamTable() {
          TeamExecute("grant select, insert, update on 用户画像 to " + Setting("CHATDOCK_PG_USER_B"));
 }
 
-bool StopTeamServer() {
-  return RunServerScript("pause") && WaitUntil([] { return !ServerAnswers(); }, 30000);
-}
+bool StopTeamServer() { return RunServerScript("pause") && WaitUntil([] { return PowerIs("paused"); }, 30000); }
 
-bool StartTeamServer() {
-  return RunServerScript("resume") && WaitUntil(ServerAnswers, 30000);
-}
+bool StartTeamServer() { return RunServerScript("resume") && WaitUntil([] { return PowerIs("running"); }, 30000); }
 
 }  // namespace support

@@ -33,6 +33,9 @@ bool TeamServerRuns();
 // full. `overrides` is appended, so a later keyword (a wrong password, another CA) wins.
 std::string AgentConnection(int agent, const std::string& overrides = std::string());
 
+// A value for a connection string: quoted, a backslash or a quote inside escaped.
+std::string Quoted(const std::string& value);
+
 // The test CA's certificate, as a Windows path; and a CA that did not sign the server's certificate.
 std::string TeamCaPath();
 std::string ForeignCaPath();

@@ -119,7 +119,7 @@ TEST_F(TeamStoreTest, ALostConnectionKeepsEditsAndWritesThemInOrderOnceItIsBack)
   ASSERT_TRUE(UpdateField(key, ProfileField::kRemark, "旧备注"));
   // The server ends the program's connection, as a restart or a network fault would.
   ASSERT_EQ(support::TeamQueryValue("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                                    "where application_name = 'ChatDock' and pid <> pg_backend_pid()"),
+                                    "where application_name = 'ChatDock' and usename = current_user and pid <> pg_backend_pid()"),
             "1");
   EXPECT_FALSE(UpdateField(key, ProfileField::kRemark, "离线时的备注"));
   const LogAppend append = AppendToLog(key, "离线时的记录\r\n", "");
@@ -173,7 +173,7 @@ TEST(TeamStoreRefusal, AServerThatCannotBeTrustedOrEnteredShowsTheMessageOnly) {
     std::string connection;
   } cases[] = {
       {"wrong password", support::AgentConnection(0, " password=wrong")},
-      {"certificate signed by another CA", support::AgentConnection(0, " sslrootcert=" + support::ForeignCaPath())},
+      {"certificate signed by another CA", support::AgentConnection(0, " sslrootcert=" + support::Quoted(support::ForeignCaPath()))},
       {"no such database", support::AgentConnection(0, " dbname=nothing_here")},
       {"nothing listens", "host=127.0.0.1 port=1 connect_timeout=2"},
       {"empty", ""},
