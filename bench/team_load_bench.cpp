@@ -1,5 +1,5 @@
 // The team store under load: 50 simulated agents (50 connections from this one program, each on a
-// thread of its own, each listening for the others' changes) against the local test server. Each
+// thread of its own, each listening to the contact it shows) against the local test server. Each
 // agent switches to a new contact every 2 s (the row added, then read, as a tick does) and stores a
 // keystroke of the remark every 200 ms, for 60 s. Printed: p50 and p99 of a stored keystroke and of
 // a contact switch, the same figures for one agent alone measured first in the same run (their
@@ -54,7 +54,8 @@ void RunAgent(int agent, double seconds, Latencies* into, std::mutex* guard) {
     if (now >= nextSwitch) {
       const std::string key = "agent" + std::to_string(agent) + "-contact" + std::to_string(contact++);
       const double began = support::WallMicros();
-      const bool ok = store.Insert(key) != InsertResult::kFailed && store.Read(key).found;
+      // As a tick does: the row added (or found), its fields read, its changes listened to.
+      const bool ok = store.Insert(key) != InsertResult::kFailed && store.Read(key).found && store.Watch(key);
       mine.switches.push_back((support::WallMicros() - began) / 1000);
       if (!ok) ++mine.failed;
       sent.emplace_back(key, std::string());

@@ -11,7 +11,10 @@ source "$top/scripts/virtual-display.sh"
 export WINEPREFIX="$top/build/wine-prefix"
 bash "$top/scripts/wine-prefix.sh" tests
 targets=$(mktemp)
-trap 'rm -f "$targets"' EXIT
+# The team store's load is measured against a throwaway server of its own, removed at the end.
+trap 'rm -f "$targets"; bash "$top/scripts/pg-server.sh" stop; kill "${chatdock_xvfb_pid:-}" 2>/dev/null || true' EXIT
+bash "$top/scripts/pg-server.sh" start
+source "$top/build/pg/env"
 benches=()
 if (($#)); then
   for name in "$@"; do benches+=("$top/build/win/bin/${name}_bench.exe"); done

@@ -236,7 +236,7 @@ LogAppend AppendToLog(const std::string& key, const std::string& entry, const st
   return append;
 }
 
-StoreChanges TakeStoreChanges() {
+StoreChanges TakeStoreChanges(const std::string& keyOnShow) {
   StoreChanges changes;
   if (!g_team) return changes;
   if (g_team->KeepConnected()) {
@@ -245,6 +245,8 @@ StoreChanges TakeStoreChanges() {
     ForgetTeamRow();
   }
   changes.keys = g_team->TakeChangedKeys();
+  // A contact just come on show may have changed between its reading and the listening.
+  if (!keyOnShow.empty() && g_team->Watch(keyOnShow)) changes.keys.push_back(keyOnShow);
   if (!changes.keys.empty()) ForgetTeamRow();
   return changes;
 }

@@ -65,14 +65,15 @@ struct LogAppend {
 };
 LogAppend AppendToLog(const std::string& key, const std::string& entry, const std::string& logOnShow);
 
-// What other agents changed on a team's server since the last call: the keys of the contacts,
-// or `everything` after the connection came back. Called every tick: it also carries a lost
-// connection towards a new one, waiting 40 ms at most. Nothing for a database file.
+// What other agents changed on a team's server since the last call, of the contact on show
+// (`keyOnShow`, listened to from now on): its key, or `everything` after the connection came back.
+// Called every tick: it also carries a lost connection towards a new one, waiting 40 ms at most.
+// Nothing for a database file.
 struct StoreChanges {
   bool everything = false;
   std::vector<std::string> keys;
 };
-StoreChanges TakeStoreChanges();
+StoreChanges TakeStoreChanges(const std::string& keyOnShow);
 // Whether the store is a team's server that cannot be reached now.
 bool StoreIsOffline();
 

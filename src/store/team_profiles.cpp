@@ -7,7 +7,9 @@
 
 namespace {
 
-const char kChannel[] = "chatdock_profiles";
+// Each contact's changes are told on a channel of its own, so an agent hears only about the
+// contact on show, whatever the rest of the team types.
+const char kChannelOfKey[] = "select 'chatdock_' || md5(lower($1))";
 // The key compares ASCII letters regardless of case, as in the program's own database.
 const char kKeyMatches[] = " where lower(绝对识别值) = lower($1)";
 const char kAllFields[] = "备注, 姓名, 手机, 记录";
@@ -16,7 +18,7 @@ const char* const kCreateStatements[] = {
     "create table 用户画像 (绝对识别值 text not null, 备注 text, 姓名 text, 手机 text, 记录 text)",
     "create unique index 用户画像_绝对识别值 on 用户画像 (lower(绝对识别值))",
     "create function 用户画像_通知() returns trigger language plpgsql as "
-    "$$ begin perform pg_notify('chatdock_profiles', new.绝对识别值); return null; end $$",
+    "$$ begin perform pg_notify('chatdock_' || md5(lower(new.绝对识别值)), new.绝对识别值); return null; end $$",
     "create trigger 用户画像_通知 after insert or update on 用户画像 for each row execute function 用户画像_通知()",
 };
 
@@ -38,12 +40,23 @@ TeamAnswer TeamProfiles::Run(const std::string& statement, const std::vector<std
   return answer;
 }
 
-bool TeamProfiles::StartListening() { return Run(std::string("listen ") + kChannel, {}).ok; }
+bool TeamProfiles::Watch(const std::string& key) {
+  if (key == watchedKey_ || !link_.IsReady()) return false;
+  const TeamAnswer channel = Run(kChannelOfKey, {key});
+  if (!channel.ok || channel.rows.empty() || channel.rows[0].empty()) return false;
+  // The name is the server's own: "chatdock_" and 32 hexadecimal digits.
+  const std::string& name = channel.rows[0][0];
+  if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789") != std::string::npos) return false;
+  if (!Run("unlisten *", {}).ok || !Run("listen " + name, {}).ok) return false;
+  watchedKey_ = key;
+  watchedChannel_ = name;
+  return true;
+}
 
 bool TeamProfiles::Open(int timeoutSeconds) {
   if (!link_.Connect(connection_, timeoutSeconds)) return false;
   const TeamAnswer probe = Run(std::string("select 绝对识别值, ") + kAllFields + " from 用户画像 where false", {});
-  if (!probe.ok || !StartListening()) {
+  if (!probe.ok) {
     link_.Drop();
     return false;
   }
@@ -62,11 +75,11 @@ bool TeamProfiles::KeepConnected() {
   if (progress == TeamLink::Progress::kGoing && now - attemptStartedMs_ > kConnectingLimitMs) {
     progress = TeamLink::Progress::kFailed;
   }
-  if (progress == TeamLink::Progress::kReady && !StartListening()) progress = TeamLink::Progress::kFailed;
   if (progress == TeamLink::Progress::kGoing) return false;
   connecting_ = false;
   if (progress == TeamLink::Progress::kReady) {
     failedAttempts_ = 0;
+    watchedKey_.clear();  // the new connection listens to nothing yet
     return true;
   }
   link_.Drop();
@@ -160,7 +173,7 @@ bool TeamProfiles::Count(std::size_t* count) {
 std::vector<std::string> TeamProfiles::TakeChangedKeys() {
   std::vector<std::string> keys;
   for (TeamNotice& notice : link_.TakeNotices()) {
-    if (notice.channel == kChannel) keys.push_back(std::move(notice.payload));
+    if (notice.channel == watchedChannel_) keys.push_back(std::move(notice.payload));
   }
   return keys;
 }

@@ -2,8 +2,9 @@
 // The profile table on a team's PostgreSQL server: the same table 用户画像, key and fields as the
 // program's own database, shared by every agent. Each field's last edit wins; a log entry is
 // appended on the server in one statement, so entries two agents add at once are both kept. A
-// trigger announces every change of a row on the channel "chatdock_profiles" (its key as payload),
-// so each agent learns at once which contacts the others changed.
+// trigger announces every change of a row on a channel of that contact's own ("chatdock_" and the
+// MD5 of its key, the key as payload): an agent listens to the contact on show and learns at once
+// when another agent changed it.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -55,7 +56,10 @@ class TeamProfiles {
   bool ForEach(const std::function<bool(const StoredProfile&)>& visit);
   bool Count(std::size_t* count);
 
-  // The keys of the rows other connections changed since the last call.
+  // Listens to the changes of `key`'s row from now on (and no longer to another's). True when it
+  // started listening now: a change made just before may have gone unheard.
+  bool Watch(const std::string& key);
+  // The keys of the watched rows other connections changed since the last call.
   std::vector<std::string> TakeChangedKeys();
 
   // Creates the table, its key and its trigger (connecting first when needed); nothing is left
@@ -66,7 +70,6 @@ class TeamProfiles {
  private:
   // `budgetMs` 0: the budget the object was made with.
   TeamAnswer Run(const std::string& statement, const std::vector<std::string>& params, int budgetMs = 0);
-  bool StartListening();
 
   TeamLink link_;
   std::string connection_;
@@ -76,4 +79,6 @@ class TeamProfiles {
   unsigned long long nextAttemptMs_ = 0;
   unsigned long long attemptStartedMs_ = 0;
   int failedAttempts_ = 0;
+  std::string watchedKey_;
+  std::string watchedChannel_;
 };

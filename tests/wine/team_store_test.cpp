@@ -3,7 +3,6 @@
 // connection that keeps every edit, and a server that cannot be reached.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,10 +21,6 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
-}
-
-bool HasKey(const std::vector<std::string>& keys, const std::string& key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 class TeamStoreTest : public testing::Test {
@@ -97,20 +92,26 @@ TEST_F(TeamStoreTest, NotesTwoAgentsAddAtTheSameMomentAreAllKept) {
   EXPECT_EQ(CountOf(log, "乙的记录"), static_cast<std::size_t>(kRounds));
 }
 
-TEST_F(TeamStoreTest, ChangesOfTheOtherAgentAreToldAndOwnChangesAreNot) {
-  ASSERT_EQ(InsertKey("mine"), InsertResult::kAdded);
-  ASSERT_EQ(InsertKey("theirs"), InsertResult::kAdded);
-  ASSERT_TRUE(UpdateField("mine", ProfileField::kRemark, "自己改的"));
-  EXPECT_EQ(ReadField("theirs", ProfileField::kRemark), "");  // read once, so it would be kept
-  ASSERT_TRUE(other_.Update("theirs", ProfileField::kRemark, "别人改的"));
+TEST_F(TeamStoreTest, ChangesOfTheOtherAgentToTheContactOnShowAreToldAndNothingElse) {
+  ASSERT_EQ(InsertKey("shown"), InsertResult::kAdded);
+  ASSERT_EQ(InsertKey("elsewhere"), InsertResult::kAdded);
+  // Starting to listen tells the contact once: a change just before may have gone unheard.
+  EXPECT_EQ(TakeStoreChanges("shown").keys, std::vector<std::string>{"shown"});
+  EXPECT_TRUE(TakeStoreChanges("shown").keys.empty());
+  EXPECT_EQ(ReadField("shown", ProfileField::kRemark), "");  // read once, so it would be kept
+  ASSERT_TRUE(UpdateField("shown", ProfileField::kName, "自己改的"));
+  ASSERT_TRUE(other_.Update("elsewhere", ProfileField::kRemark, "别处改的"));
+  ASSERT_TRUE(other_.Update("shown", ProfileField::kRemark, "别人改的"));
   std::vector<std::string> told;
   ASSERT_TRUE(support::WaitUntil([&] {
-    const StoreChanges changes = TakeStoreChanges();
+    const StoreChanges changes = TakeStoreChanges("shown");
     told.insert(told.end(), changes.keys.begin(), changes.keys.end());
-    return HasKey(told, "theirs");
+    return !told.empty();
   }, 1000));
-  EXPECT_FALSE(HasKey(told, "mine"));
-  EXPECT_EQ(ReadField("theirs", ProfileField::kRemark), "别人改的");
+  // One change of the other agent's, told after the one of another contact committed before it
+  // would have been: neither this agent's own nor one of another contact.
+  EXPECT_EQ(told, std::vector<std::string>{"shown"});
+  EXPECT_EQ(ReadField("shown", ProfileField::kRemark), "别人改的");
 }
 
 TEST_F(TeamStoreTest, ALostConnectionKeepsEditsAndWritesThemInOrderOnceItIsBack) {
@@ -131,7 +132,7 @@ TEST_F(TeamStoreTest, ALostConnectionKeepsEditsAndWritesThemInOrderOnceItIsBack)
   EXPECT_EQ(ReadField(key, ProfileField::kRemark), "离线时的备注");
   bool everything = false;
   ASSERT_TRUE(support::WaitUntil([&] {
-    everything = TakeStoreChanges().everything || everything;
+    everything = TakeStoreChanges("").everything || everything;
     RetryPendingEdits();
     return !StoreIsOffline() && !HasPendingEdits();
   }, 5000));
@@ -151,13 +152,13 @@ TEST_F(TeamStoreTest, AStoppedServerKeepsEditsUntilItRunsAgain) {
   EXPECT_TRUE(UpdateField(newcomer, ProfileField::kMobile, "13800000000") || HasPendingEdits());
   // Trying again while the server is down waits for nothing.
   for (int i = 0; i < 20; ++i) {
-    TakeStoreChanges();
+    TakeStoreChanges("");
     EXPECT_FALSE(RetryPendingEdits());
   }
   EXPECT_TRUE(StoreIsOffline());
   ASSERT_TRUE(support::StartTeamServer());
   ASSERT_TRUE(support::WaitUntil([] {
-    TakeStoreChanges();
+    TakeStoreChanges("");
     RetryPendingEdits();
     return !HasPendingEdits();
   }, 5000));
