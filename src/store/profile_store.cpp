@@ -134,16 +134,6 @@ FieldRead ReadTeamField(const std::string& key, ProfileField field) {
 
 }  // namespace
 
-const char* FieldName(ProfileField field) {
-  switch (field) {
-    case ProfileField::kRemark: return "备注";
-    case ProfileField::kName: return "姓名";
-    case ProfileField::kMobile: return "手机";
-    case ProfileField::kLog: return "记录";
-  }
-  return "";
-}
-
 bool OpenStore(const std::string& databasePath, StoreCommits commits) {
   g_pending.Clear();
   bool opened = DbOpen(databasePath);

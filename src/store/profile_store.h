@@ -1,20 +1,15 @@
 #pragma once
 // The ProfileStore: one profile per contact in table 用户画像, keyed by 绝对识别值 (the contact's
-// IdentificationValue), with four text fields. The table, its key and its fields are named here
-// and nowhere else. Every operation runs synchronously on the calling (GUI) thread and turns every
+// IdentificationValue), with four text fields, in a database file of the program's own or on a
+// team's PostgreSQL server. The table, its key and its fields are named in the store and nowhere
+// else. Every operation runs synchronously on the calling (GUI) thread and turns every
 // failure into the result stated beside it.
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
-// The four fields of a profile, in the order they are emptied and loaded.
-enum class ProfileField { kRemark, kName, kMobile, kLog };
-inline constexpr ProfileField kProfileFields[] = {ProfileField::kRemark, ProfileField::kName, ProfileField::kMobile,
-                                                  ProfileField::kLog};
-
-// The column of a field: "备注", "姓名", "手机" or "记录".
-const char* FieldName(ProfileField field);
+#include "store/profile_fields.h"
 
 // How the store's commits reach the disk. Either way every edit is on disk when its call returns.
 enum class StoreCommits {
@@ -37,7 +32,6 @@ bool OpenTeamStore(const std::string& connection);
 
 // Adds the row of a new contact. A row that could not be added for another reason than being
 // there already is added later, before any edit of that contact (see the pending edits below).
-enum class InsertResult { kAdded, kKnown, kFailed };
 InsertResult InsertKey(const std::string& key);
 
 // The field of the contact's row, as the profile boxes need it.
@@ -86,11 +80,6 @@ bool RetryPendingEdits();
 // many edits were recorded there (0: everything was stored).
 int FinishPendingEdits(unsigned timeoutMs, const std::string& recordPath);
 
-// A whole stored profile, as the tools read them.
-struct StoredProfile {
-  std::string key;
-  std::string fields[4];  // in the order of kProfileFields
-};
 // Hands every stored profile to `visit` (NULL as empty text); true when all were read and visited.
 bool ForEachProfile(const std::function<bool(const StoredProfile&)>& visit);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/team_link.h"
-#include "store/profile_store.h"
+#include "store/profile_fields.h"
 
 // The fields of one row, in the order of kProfileFields.
 struct TeamRow {

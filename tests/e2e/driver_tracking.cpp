@@ -74,6 +74,17 @@ bool InsertProfileRow(const std::string& databasePath, const ProfileRow& row) {
   return done;
 }
 
+bool PointAt(HWND window, int x, int y) {
+  POINT point = {x, y};
+  ClientToScreen(window, &point);
+  MovePointer(point.x, point.y);
+  return WaitUntil([&] {
+    POINT now;
+    GetCursorPos(&now);
+    return now.x == point.x && now.y == point.y;
+  });
+}
+
 RECT WindowRectOf(HWND window) {
   RECT rect = {0, 0, 0, 0};
   if (!window || !GetWindowRect(window, &rect)) return RECT{0, 0, 0, 0};

@@ -26,6 +26,9 @@ const ProfileRow* FindRow(const std::vector<ProfileRow>& rows, const std::string
 // Adds a row before ChatDock runs (a contact seen on an earlier day).
 bool InsertProfileRow(const std::string& databasePath, const ProfileRow& row);
 
+// Moves the pointer to a client point of the window and waits until the system has it there.
+bool PointAt(HWND window, int x, int y);
+
 RECT WindowRectOf(HWND window);  // all zero for a window that is gone
 bool IsTopmost(HWND window);
 

@@ -33,16 +33,7 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-bool PointAt(HWND window, int x, int y) {
-  POINT point = {x, y};
-  ClientToScreen(window, &point);
-  e2e::MovePointer(point.x, point.y);
-  return e2e::WaitUntil([&] {
-    POINT now;
-    GetCursorPos(&now);
-    return now.x == point.x && now.y == point.y;
-  });
-}
+using e2e::PointAt;
 
 // A ChatDock whose program folder names the team server, as agent 0 or 1.
 struct Agent {

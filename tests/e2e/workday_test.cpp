@@ -57,17 +57,7 @@ DockRect StripOf(HWND chat) {
 
 std::string KeyOf(HWND chat) { return Md5Hex(CaptureRegion(chat, kRegionX, kRegionY, kRegionWidth, kRegionHeight)); }
 
-// Moves the pointer to a client point of the window and waits until the system has it there.
-bool PointAt(HWND window, int x, int y) {
-  POINT point = {x, y};
-  ClientToScreen(window, &point);
-  e2e::MovePointer(point.x, point.y);
-  return e2e::WaitUntil([&] {
-    POINT now;
-    GetCursorPos(&now);
-    return now.x == point.x && now.y == point.y;
-  });
-}
+using e2e::PointAt;
 
 standin::Options WeChatAt(int x, int y, unsigned color) {
   standin::Options options;
