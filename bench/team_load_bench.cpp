@@ -5,7 +5,9 @@
 // a contact switch, the same figures for one agent alone measured first in the same run (their
 // ratio shows what the load costs), and whether any edit was lost: every contact's remark on the
 // server is compared with the last text its agent sent.
-// Usage: team_load_bench.exe [seconds] [agents]
+// Usage: team_load_bench.exe [seconds] [agents] [untold]
+// With "untold" the same load runs once more without the trigger that tells the changes, side by
+// side: what the live updates cost.
 #include <windows.h>
 
 #include <algorithm>
@@ -36,22 +38,29 @@ struct Latencies {
 };
 
 // One agent's run: its contacts, the last remark sent to each, and how long each call took.
-void RunAgent(int agent, double seconds, Latencies* into, std::mutex* guard) {
+// The agents start work together once all have logged in (a login costs far more than a
+// keystroke), each at its own phase of the 200 ms and the 2 s: people do not type in step.
+struct StartLine {
+  std::atomic<int> waiting{0};
+  std::atomic<int> failed{0};
+  int agents = 0;
+};
+
+void RunAgent(int agent, double seconds, StartLine* line, Latencies* into, std::mutex* guard) {
   TeamProfiles store(support::AgentConnection(agent % 2), kBudgetMs);
   Latencies mine;
-  if (!store.Open(30)) {
-    std::lock_guard<std::mutex> lock(*guard);
-    ++into->failed;
-    return;
-  }
+  if (!store.Open(30)) ++line->failed;
+  ++line->waiting;
+  while (line->waiting < line->agents) Sleep(1);
+  if (!store.IsConnected()) return;
   std::vector<std::pair<std::string, std::string>> sent;  // contact, last remark
   const double start = support::WallMicros();
-  double nextKey = start;
-  double nextSwitch = start;
+  double nextKey = start + kKeystrokeMs * 1000.0 * agent / line->agents;
+  double nextSwitch = start + kSwitchMs * 1000.0 * agent / line->agents;
   int contact = 0;
   while (support::WallMicros() - start < seconds * 1e6) {
     const double now = support::WallMicros();
-    if (now >= nextSwitch) {
+    if (now >= nextSwitch || sent.empty()) {
       const std::string key = "agent" + std::to_string(agent) + "-contact" + std::to_string(contact++);
       const double began = support::WallMicros();
       // As a tick does: the row added (or found), its fields read, its changes listened to.
@@ -92,9 +101,12 @@ void RunAgent(int agent, double seconds, Latencies* into, std::mutex* guard) {
 Latencies RunAgents(int agents, double seconds) {
   Latencies all;
   std::mutex guard;
+  StartLine line;
+  line.agents = agents;
   std::vector<std::thread> threads;
-  for (int agent = 0; agent < agents; ++agent) threads.emplace_back(RunAgent, agent, seconds, &all, &guard);
+  for (int agent = 0; agent < agents; ++agent) threads.emplace_back(RunAgent, agent, seconds, &line, &all, &guard);
   for (std::thread& thread : threads) thread.join();
+  all.failed += line.failed;
   return all;
 }
 
@@ -121,6 +133,12 @@ int main(int argc, char** argv) {
   Print((std::to_string(agents) + " agents").c_str(), loaded);
   std::printf("p99 keystroke loaded / alone: %.2f\n",
               support::Percentile(loaded.keystrokes, 0.99) / support::Percentile(alone.keystrokes, 0.99));
+  if (argc > 3 && std::string(argv[3]) == "untold" && support::TeamExecute("drop trigger 用户画像_通知 on 用户画像")) {
+    const Latencies untold = RunAgents(agents, seconds);
+    Print("  without the trigger", untold);
+    std::printf("p99 keystroke told / untold: %.2f\n",
+                support::Percentile(loaded.keystrokes, 0.99) / support::Percentile(untold.keystrokes, 0.99));
+  }
   support::ReportTarget("team store: p99 of a stored keystroke with " + std::to_string(agents) + " agents",
                         support::Percentile(loaded.keystrokes, 0.99), "<=", 20, "ms");
   support::ReportTarget("team store: edits lost under load", loaded.lost + loaded.failed, "<=", 0, "");

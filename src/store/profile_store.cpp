@@ -249,7 +249,11 @@ bool RetryPendingEdits() { return g_pending.empty() || g_pending.WriteOut(WriteP
 
 int FinishPendingEdits(unsigned timeoutMs, const std::string& recordPath) {
   const unsigned long long deadline = SteadyMilliseconds() + timeoutMs;
-  while (!RetryPendingEdits() && SteadyMilliseconds() < deadline) PauseMilliseconds(50);
+  while (!RetryPendingEdits() && SteadyMilliseconds() < deadline) {
+    PauseMilliseconds(50);
+    // A team's server that has come back takes what waits, even in these last seconds.
+    if (g_team) g_team->KeepConnected();
+  }
   if (g_pending.empty()) return 0;
   const std::string record = DescribeUnsavedEdits(
       g_pending.edits(), [](int field) { return std::string(FieldName(static_cast<ProfileField>(field))); });

@@ -7,8 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/text_convert.h"
 #include "store/profile_store.h"
 #include "store/team_profiles.h"
+#include "support/files.h"
 #include "support/message_box_watcher.h"
 #include "support/team_server.h"
 #include "support/wait.h"
@@ -165,6 +167,27 @@ TEST_F(TeamStoreTest, AStoppedServerKeepsEditsUntilItRunsAgain) {
   ASSERT_TRUE(other_.Open(10));
   EXPECT_EQ(other_.Read(key).fields[1], "李四");
   EXPECT_EQ(other_.Read(newcomer).fields[2], "13800000000");
+}
+
+TEST_F(TeamStoreTest, AtTheEndWaitingEditsReachAServerThatIsBackAndAreWrittenDownWhenItIsNot) {
+  const std::string key = "下班前的客户";
+  ASSERT_EQ(InsertKey(key), InsertResult::kAdded);
+  support::TempFolder folder("team-end");
+  const std::string record = folder / "未保存的修改.txt";
+
+  ASSERT_TRUE(support::StopTeamServer());
+  EXPECT_FALSE(UpdateField(key, ProfileField::kRemark, "没存上的备注"));
+  EXPECT_FALSE(AppendToLog(key, "没存上的记录\r\n", "").stored);
+  EXPECT_EQ(FinishPendingEdits(300, record), 2);
+  const std::string written = Utf8ToGbk(support::ReadWholeFile(record));  // the record is UTF-8
+  EXPECT_NE(written.find("备注\r\n没存上的备注"), std::string::npos) << written;
+  EXPECT_NE(written.find("记录（追加）\r\n没存上的记录"), std::string::npos) << written;
+
+  EXPECT_FALSE(UpdateField(key, ProfileField::kMobile, "13900000000"));
+  ASSERT_TRUE(support::StartTeamServer());
+  EXPECT_EQ(FinishPendingEdits(5000, record), 0);
+  ASSERT_TRUE(other_.Open(10));
+  EXPECT_EQ(other_.Read(key).fields[2], "13900000000");
 }
 
 TEST(TeamStoreRefusal, AServerThatCannotBeTrustedOrEnteredShowsTheMessageOnly) {
