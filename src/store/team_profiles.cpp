@@ -7,20 +7,31 @@
 
 namespace {
 
-// Each contact's changes are told on a channel of its own, so an agent hears only about the
-// contact on show, whatever the rest of the team types.
-const char kChannelOfKey[] = "select 'chatdock_' || md5(lower($1))";
 // The key compares ASCII letters regardless of case, as in the program's own database.
 const char kKeyMatches[] = " where lower(绝对识别值) = lower($1)";
 const char kAllFields[] = "备注, 姓名, 手机, 记录";
 
+// Beside the profiles, which contact each connection shows (会话: its server process): a change
+// is told only when another connection shows that contact, so a team typing away does not wake
+// every agent's connection for every keystroke of the others.
 const char* const kCreateStatements[] = {
     "create table 用户画像 (绝对识别值 text not null, 备注 text, 姓名 text, 手机 text, 记录 text)",
     "create unique index 用户画像_绝对识别值 on 用户画像 (lower(绝对识别值))",
-    "create function 用户画像_通知() returns trigger language plpgsql as "
-    "$$ begin perform pg_notify('chatdock_' || md5(lower(new.绝对识别值)), new.绝对识别值); return null; end $$",
+    "create table 用户画像_关注 (会话 integer primary key, 绝对识别值 text not null)",
+    "create index 用户画像_关注_绝对识别值 on 用户画像_关注 (lower(绝对识别值))",
+    "create function 用户画像_通知() returns trigger language plpgsql as $$ begin "
+    "if exists (select 1 from 用户画像_关注 where lower(绝对识别值) = lower(new.绝对识别值) "
+    "and 会话 <> pg_backend_pid()) then "
+    "perform pg_notify('chatdock_' || md5(lower(new.绝对识别值)), new.绝对识别值); end if; return null; end $$",
     "create trigger 用户画像_通知 after insert or update on 用户画像 for each row execute function 用户画像_通知()",
 };
+
+// The contact this connection shows, and the channel its changes are told on.
+const char kShowContact[] =
+    "insert into 用户画像_关注 values (pg_backend_pid(), $1) on conflict (会话) do update set 绝对识别值 = "
+    "excluded.绝对识别值 returning 'chatdock_' || md5(lower(绝对识别值))";
+// Connections that have ended show nothing any more.
+const char kForgetEndedConnections[] = "delete from 用户画像_关注 where 会话 not in (select pid from pg_stat_activity)";
 
 // A lost connection is tried again after these waits, the last one repeating.
 constexpr unsigned kRetryWaitsMs[] = {250, 500, 1000};
@@ -42,7 +53,8 @@ TeamAnswer TeamProfiles::Run(const std::string& statement, const std::vector<std
 
 bool TeamProfiles::Watch(const std::string& key) {
   if (key == watchedKey_ || !link_.IsReady()) return false;
-  const TeamAnswer channel = Run(kChannelOfKey, {key});
+  if (watchedKey_.empty() && !Run(kForgetEndedConnections, {}).ok) return false;
+  const TeamAnswer channel = Run(kShowContact, {key});
   if (!channel.ok || channel.rows.empty() || channel.rows[0].empty()) return false;
   // The name is the server's own: "chatdock_" and 32 hexadecimal digits.
   const std::string& name = channel.rows[0][0];

@@ -1,10 +1,11 @@
 #pragma once
 // The profile table on a team's PostgreSQL server: the same table 用户画像, key and fields as the
 // program's own database, shared by every agent. Each field's last edit wins; a log entry is
-// appended on the server in one statement, so entries two agents add at once are both kept. A
-// trigger announces every change of a row on a channel of that contact's own ("chatdock_" and the
-// MD5 of its key, the key as payload): an agent listens to the contact on show and learns at once
-// when another agent changed it.
+// appended on the server in one statement, so entries two agents add at once are both kept. Each
+// connection notes in 用户画像_关注 which contact it shows and listens on that contact's channel
+// ("chatdock_" and the MD5 of its key); a trigger tells a change of a row there (the key as
+// payload) when another connection shows that contact, so an agent learns at once when another
+// agent changed the contact on show.
 #include <cstddef>
 #include <functional>
 #include <string>

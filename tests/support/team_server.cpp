@@ -105,13 +105,14 @@ std::string TeamQueryValue(const std::string& statement) {
 }
 
 bool ResetTeamTable() {
-  if (!TeamExecute("drop table if exists 用户画像 cascade") ||
+  if (!TeamExecute("drop table if exists 用户画像 cascade") || !TeamExecute("drop table if exists 用户画像_关注") ||
       !TeamExecute("drop function if exists 用户画像_通知() cascade")) {
     return false;
   }
   TeamProfiles owner(AgentConnection(0), kBudgetMs);
   return owner.CreateTable() == TeamProfiles::Creation::kCreated &&
-         TeamExecute("grant select, insert, update on 用户画像 to " + Setting("CHATDOCK_PG_USER_B"));
+         TeamExecute("grant select, insert, update on 用户画像 to " + Setting("CHATDOCK_PG_USER_B")) &&
+         TeamExecute("grant select, insert, update, delete on 用户画像_关注 to " + Setting("CHATDOCK_PG_USER_B"));
 }
 
 bool StopTeamServer() { return RunServerScript("pause") && WaitUntil([] { return PowerIs("paused"); }, 30000); }

@@ -41,6 +41,7 @@ class TeamTools : public testing::Test {
 
 TEST_F(TeamTools, MakeProfileDbCreatesTheTableOnceAndRefusesAfterwards) {
   ASSERT_TRUE(support::TeamExecute("drop table 用户画像 cascade"));
+  ASSERT_TRUE(support::TeamExecute("drop table 用户画像_关注"));
   ASSERT_TRUE(support::TeamExecute("drop function 用户画像_通知() cascade"));
   const ToolRun made = RunTool(L"MakeProfileDb.exe", Argument(support::AgentConnection(0)), 60000);
   ASSERT_TRUE(made.finished);
