@@ -65,14 +65,7 @@ class TeamAgents : public testing::Test {
     ASSERT_TRUE(support::ResetTeamTable());
     const std::string folder = programs_.path() + "\\wechat";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    standin::Options options;
-    options.title = "微信";
-    options.x = 0;
-    options.y = 600;
-    options.width = 740;
-    options.height = 170;
-    options.color = 0xE0C090;
-    ASSERT_TRUE(chat_.Start(folder, options));
+    ASSERT_TRUE(chat_.Start(folder, standin::WeChatAt(0, 600, 0xE0C090)));
     key_ = Md5Hex(CaptureRegion(chat_.window(), kRegionX, kRegionY, kRegionWidth, kRegionHeight));
     e2e::MovePointer(kNowhere.x, kNowhere.y);
     ASSERT_TRUE(a_.Start());

@@ -58,17 +58,7 @@ DockRect StripOf(HWND chat) {
 std::string KeyOf(HWND chat) { return Md5Hex(CaptureRegion(chat, kRegionX, kRegionY, kRegionWidth, kRegionHeight)); }
 
 using e2e::PointAt;
-
-standin::Options WeChatAt(int x, int y, unsigned color) {
-  standin::Options options;
-  options.title = "微信";
-  options.x = x;
-  options.y = y;
-  options.width = 740;
-  options.height = 170;
-  options.color = color;
-  return options;
-}
+using standin::WeChatAt;
 
 class Workday : public testing::Test {
  protected:

@@ -29,6 +29,18 @@ struct Options {
   bool plain = false;      // paints its colour only, without the contact's mark in the capture strips
 };
 
+// A WeChat chat window, 740 x 170, titled "微信", at (x, y) of the screen, in one colour.
+inline Options WeChatAt(int x, int y, unsigned color) {
+  Options options;
+  options.title = "微信";
+  options.x = x;
+  options.y = y;
+  options.width = 740;
+  options.height = 170;
+  options.color = color;
+  return options;
+}
+
 inline std::string HexColor(unsigned rgb) {
   char text[8];
   std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFFu);
