@@ -189,7 +189,7 @@ int main() {
         {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesOnce); }},
         {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesIfWaiting); }},
         {nullptr, [&] { listed = ListLibrary(resourceDir); }},
-        {nullptr, [&] { SendMessageA(mainList, LVM_DELETEALLITEMS, 0, 0); }},
+        {nullptr, [&] { EmptyLibraryList(mainList); }},
         {nullptr, [&] { InsertRowsAtTop(mainList, listed, pumpPass); }},
     });
     PrintRow(count, "  scan with a pump pass per file", parts[0], 0);

@@ -112,9 +112,10 @@ int main() {
               },
               [&] {
                 InsertRowsAtTop(list, entries);
-                SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+                EmptyLibraryList(list);
               }));
   }
+  ReleaseLibraryList(list);
   DestroyWindow(parent);
   return 0;
 }

@@ -54,16 +54,22 @@ HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int he
   return list;
 }
 
+void ReleaseLibraryList(HWND list) { ForgetRowPaths(list); }
+
+void EmptyLibraryList(HWND list) {
+  SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  if (RowPaths* paths = RowPathsOf(list)) paths->Clear();
+}
+
 void InsertRowAtTop(HWND list, const LibraryEntry& entry) {
-  std::unique_ptr<std::wstring> path = NewRowPath(entry);
   LVITEMA item = {};
   item.mask = LVIF_TEXT | LVIF_PARAM;
   item.iItem = 0;
   item.pszText = const_cast<char*>("");
-  item.lParam = reinterpret_cast<LPARAM>(path.get());
+  RowPaths* paths = RowPathsOf(list);
+  item.lParam = paths ? paths->Add(entry) : 0;
   const LRESULT index = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   if (index < 0) return;
-  path.release();  // the row's now
   const int at = static_cast<int>(index);
   SetCellText(list, at, kColumnSerial, entry.serial);
   SetCellText(list, at, kColumnTitle, entry.title);
@@ -80,18 +86,17 @@ bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries, const std
   if (sorting) SetWindowLongPtrA(list, GWL_STYLE, style & ~static_cast<LONG_PTR>(LVS_SORTASCENDING));
   const LRESULT held = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
   SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(held) + entries.size(), LVSICF_NOINVALIDATEALL);
+  RowPaths* paths = RowPathsOf(list);
   int at = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const LibraryEntry& entry = entries[i];
-    std::unique_ptr<std::wstring> path = NewRowPath(entry);
     LVITEMA item = {};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = at;
     item.pszText = const_cast<char*>(entry.serial.c_str());
-    item.lParam = reinterpret_cast<LPARAM>(path.get());
+    item.lParam = paths ? paths->Add(entry) : 0;
     const LRESULT index = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     if (index >= 0) {
-      path.release();  // the row's now
       SetCellText(list, static_cast<int>(index), kColumnTitle, entry.title);
       SetCellText(list, static_cast<int>(index), kColumnKind, entry.kind);
       SetCellText(list, static_cast<int>(index), kColumnPath, entry.path);
@@ -147,6 +152,7 @@ std::wstring RowPath(HWND list, int row) {
   item.mask = LVIF_PARAM;
   item.iItem = row;
   if (!SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return std::wstring();
-  if (item.lParam) return *reinterpret_cast<const std::wstring*>(item.lParam);
+  const RowPaths* paths = RowPathsOf(list);
+  if (const std::wstring* path = paths ? paths->Find(item.lParam) : nullptr) return *path;
   return GbkToWide(ListCellText(list, row, kColumnPath));
 }

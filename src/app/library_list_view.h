@@ -16,8 +16,16 @@ enum LibraryColumn { kColumnSerial = 0, kColumnTitle = 1, kColumnKind = 2, kColu
 // selection, grid lines, header not clickable; the font of the window.
 HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font);
 
+// Frees what the list keeps beside its rows (their real paths); whoever created the list calls it
+// before the list is destroyed.
+void ReleaseLibraryList(HWND list);
+
+// Deletes every row, and the real paths kept for them.
+void EmptyLibraryList(HWND list);
+
 // Inserts a row with an empty column 0, so the sorted list puts it at the top, then writes its four
-// cells, which does not move it. The row carries the entry's real path (list_view_row_paths.h).
+// cells, which does not move it. The row carries the entry's real path (list_view_row_paths.h:
+// EmptyLibraryList empties a list and its paths).
 void InsertRowAtTop(HWND list, const LibraryEntry& entry);
 
 // Adds rows for `entries` (top down) to the top of the list, in the order given (the list does not
@@ -42,5 +50,5 @@ int SelectedRow(HWND list);
 LibraryEntry RowEntry(HWND list, int row);
 
 // The real path of a row: its copy (see list_view_row_paths.h), or its 路径 cell converted for a
-// row that has none. Empty for a row that does not exist. Works from any thread, as the cells do.
+// row that has none. Empty for a row that does not exist. On the list's own thread.
 std::wstring RowPath(HWND list, int row);

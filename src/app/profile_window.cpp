@@ -131,7 +131,8 @@ void OnTrackingTimer(ProfileWindowState& state) {
   // A tick that dispatches messages must not start another one inside it.
   if (state.ticking) return;
   state.ticking = true;
-  ShowChangesOfOthers(state, TakeStoreChanges(state.KeyOnShow()));
+  // Only a team's server has others' changes; reading the key on show costs a tick its floor.
+  if (StoreIsShared()) ShowChangesOfOthers(state, TakeStoreChanges(state.KeyOnShow()));
   // The caption is redone only when the pending edits or the connection come or go, not on every tick.
   RetryPendingEdits();
   if (HasPendingEdits() != state.pendingInCaption || StoreIsOffline() != state.offlineInCaption) {

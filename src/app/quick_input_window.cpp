@@ -69,7 +69,7 @@ void Refresh(QuickInputState& state) {
   do {
     state.refreshAgain = false;
     HWND mainList = state.Control(QuickControl::MainList);
-    SendMessageA(mainList, LVM_DELETEALLITEMS, 0, 0);
+    EmptyLibraryList(mainList);
     // A pump pass now and then keeps the windows answering while a large library is filled in; a
     // handler inside it may close the window.
     const auto stillOpen = [window] {
@@ -156,7 +156,7 @@ void ReleaseSearchListPainting(QuickInputState& state) {
 // the new search's matches arrive in batches, each shown only while its search is the latest.
 void StartSearch(QuickInputState& state) {
   HWND searchList = state.Control(QuickControl::SearchList);
-  SendMessageA(searchList, LVM_DELETEALLITEMS, 0, 0);
+  EmptyLibraryList(searchList);
   const std::string keyword = WindowText(state.Control(QuickControl::SearchBox));
   if (keyword.empty()) {
     state.search.Cancel();
@@ -266,6 +266,8 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       KillTimer(window, kFollowTimer);
       KillTimer(window, kSearchPaintTimer);
       StopReplyKeys(*state);
+      ReleaseLibraryList(state->Control(QuickControl::MainList));
+      ReleaseLibraryList(state->Control(QuickControl::SearchList));
       if (state->links.onDestroyed) state->links.onDestroyed();
       return 0;
     case WM_NCDESTROY: {

@@ -241,6 +241,8 @@ StoreChanges TakeStoreChanges(const std::string& keyOnShow) {
   return changes;
 }
 
+bool StoreIsShared() { return g_team != nullptr; }
+
 bool StoreIsOffline() { return g_team && !g_team->IsConnected(); }
 
 bool HasPendingEdits() { return !g_pending.empty(); }

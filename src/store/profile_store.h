@@ -68,7 +68,8 @@ struct StoreChanges {
   std::vector<std::string> keys;
 };
 StoreChanges TakeStoreChanges(const std::string& keyOnShow);
-// Whether the store is a team's server that cannot be reached now.
+// Whether the store is a team's server, and whether it cannot be reached now.
+bool StoreIsShared();
 bool StoreIsOffline();
 
 // Edits not stored yet.

@@ -30,6 +30,7 @@ class LibraryFill : public testing::Test {
     ASSERT_NE(list_, nullptr);
   }
   void TearDown() override {
+    ReleaseLibraryList(list_);
     if (parent_) DestroyWindow(parent_);
   }
   HWND parent_ = nullptr;

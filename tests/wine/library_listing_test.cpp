@@ -39,6 +39,7 @@ class ListingTest : public testing::Test {
     ASSERT_NE(list_, nullptr);
   }
   void TearDown() override {
+    ReleaseLibraryList(list_);
     if (parent_) DestroyWindow(parent_);
     if (font_) DeleteObject(font_);
   }
@@ -151,6 +152,7 @@ TEST(ListingFolders, MissingFoldersListNothing) {
     HWND list = CreateLibraryList(parent, 100, 0, 0, 185, 300, nullptr);
     FillMainList(list, library.resourceDir());
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0) << c.what;
+    ReleaseLibraryList(list);
     DestroyWindow(parent);
   }
   // Without even the resource folder.
@@ -158,6 +160,7 @@ TEST(ListingFolders, MissingFoldersListNothing) {
   HWND list = CreateLibraryList(parent, 100, 0, 0, 185, 300, nullptr);
   FillMainList(list, "C:\\chatdock-no-such-folder\\资源");
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
+  ReleaseLibraryList(list);
   DestroyWindow(parent);
 }
 
@@ -262,6 +265,11 @@ TEST_F(ListingTest, EachRowKeepsItsRealPathWhateverCodePage936MakesOfItsName) {
   HWND copy = CreateLibraryList(parent_, 101, 0, 0, 185, 300, font_);
   InsertRowAtTop(copy, rows[2]);
   EXPECT_EQ(RowEntry(copy, 0).widePath, alike[1]);
+  // Emptied through the program's way, a list forgets its rows' paths with them.
+  EmptyLibraryList(copy);
+  InsertRowAtTop(copy, {"1", "问候", "文本", Path("文本\\问候.txt")});
+  EXPECT_EQ(RowEntry(copy, 0).widePath, GbkToWide(Path("文本\\问候.txt")));
+  ReleaseLibraryList(copy);
 }
 
 // A row made without a real path (an entry known only by its code page 936 path) reads its path cell.
