@@ -92,13 +92,8 @@ int main() {
   }
   CloseStore();
   support::TempFolder programs("chatdock-idle-bench");
-  standin::Options options;
-  options.title = "微信";
-  options.x = 340;
-  options.y = 0;
-  options.width = 740;
-  options.height = 170;
-  options.color = 0xE0C090;
+  // Below where ChatDock's two windows open at the right edge, so they leave its capture strip free.
+  const standin::Options options = standin::WeChatAt(340, 830, 0xE0C090);
   standin::Process chat;
   if (programs.path().empty() || !chat.Start(programs.path(), options)) {
     std::printf("could not start the WeChat stand-in\n");
