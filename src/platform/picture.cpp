@@ -12,6 +12,7 @@
 #include "platform/picture_format.h"
 #include "platform/png_decode.h"
 #include "platform/scoped.h"
+#include "platform/text_convert.h"
 
 namespace {
 
@@ -102,50 +103,24 @@ HBITMAP DecodePicture(const std::string& bytes) {
   }
 }
 
-namespace {
-
-// false when the file cannot be read; no bytes for a file larger than any picture decoded.
-bool ReadPictureFrom(HANDLE file, std::string* bytes) {
-  bytes->clear();
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file, &size)) return false;
-  if (size.QuadPart <= 0 || static_cast<std::uint64_t>(size.QuadPart) > kMaxPictureFileBytes) return true;
-  try {
-    bytes->resize(static_cast<std::size_t>(size.QuadPart));
-  } catch (const std::bad_alloc&) {
-    return true;
-  }
-  std::size_t done = 0;
-  while (done < bytes->size()) {
-    DWORD read = 0;
-    if (!ReadFile(file, &(*bytes)[done], static_cast<DWORD>(bytes->size() - done), &read, nullptr)) {
-      bytes->clear();
-      return false;
-    }
-    if (read == 0) break;
-    done += read;
-  }
-  bytes->resize(done);
-  return true;
-}
-
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-}  // namespace
-
-std::string ReadPictureFile(const std::string& path) {
-  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  std::string bytes;
-  if (file) ReadPictureFrom(file.get(), &bytes);
-  return bytes;
-}
-
 bool ReadPictureFileWide(const std::wstring& path, std::string* bytes) {
   bytes->clear();
-  if (path.empty()) return false;
-  ScopedHandle file(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file && ReadPictureFrom(file.get(), bytes);
+  const long long size = FileSizeAtWide(path);
+  if (size < 0) return false;
+  // A file too large to be a picture is not read into memory.
+  if (size == 0 || static_cast<unsigned long long>(size) > kMaxPictureFileBytes) return true;
+  try {
+    return ReadFileStartWide(path, static_cast<std::size_t>(size), bytes);
+  } catch (const std::bad_alloc&) {
+    bytes->clear();
+    return true;
+  }
+}
+
+std::string ReadPictureFile(const std::string& path) {
+  std::string bytes;
+  ReadPictureFileWide(GbkToWide(path), &bytes);
+  return bytes;
 }
 
 HBITMAP DecodePictureFile(const std::string& path) { return DecodePicture(ReadPictureFile(path)); }
