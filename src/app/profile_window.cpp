@@ -132,7 +132,7 @@ void OnTrackingTimer(ProfileWindowState& state) {
   if (state.ticking) return;
   state.ticking = true;
   // Only a team's server has others' changes; reading the key on show costs a tick its floor.
-  if (StoreIsShared()) ShowChangesOfOthers(state, TakeStoreChanges(state.KeyOnShow()));
+  if (StoreIsShared()) ShowChangesOfOthers(state);
   // The caption is redone only when the pending edits or the connection come or go, not on every tick.
   RetryPendingEdits();
   if (HasPendingEdits() != state.pendingInCaption || StoreIsOffline() != state.offlineInCaption) {

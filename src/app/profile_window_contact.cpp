@@ -69,8 +69,9 @@ void ScrollToEnd(HWND edit) {
 
 // Another agent changed the contact on show: its fields show anew, except in the box the user is
 // typing in, which keeps the user's text.
-void ShowChangesOfOthers(ProfileWindowState& state, const StoreChanges& changes) {
+void ShowChangesOfOthers(ProfileWindowState& state) {
   const std::string key = state.KeyOnShow();
+  const StoreChanges changes = TakeStoreChanges(key);
   if (key.empty() || (!changes.everything && !ContainsKey(changes.keys, key))) return;
   const HWND typingIn = GetFocus();
   for (ProfileField field : kProfileFields) {

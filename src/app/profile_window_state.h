@@ -66,9 +66,9 @@ void PaintNoContactHint(const ProfileWindowState& state, HWND box);
 // The bottom band: the captured picture (hidden when empty), or for a title-keyed contact its key.
 void ShowFacePicture(ProfileWindowState& state, const std::string& picture);
 void ShowFaceOfKey(ProfileWindowState& state, const std::string& key);
-// Another agent changed the contact on show (on a team's server): its fields show anew, except
-// in the box the user is typing in.
-void ShowChangesOfOthers(ProfileWindowState& state, const StoreChanges& changes);
+// What other agents changed of the contact on show (on a team's server, asked once a tick): its
+// fields show anew, except in the box the user is typing in.
+void ShowChangesOfOthers(ProfileWindowState& state);
 // Moves the caret of an edit box to its end and scrolls it into view.
 void ScrollToEnd(HWND edit);
 // "用户画像", followed by " - " and the remark (or else the name) on show when there is one.
