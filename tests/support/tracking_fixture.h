@@ -12,9 +12,23 @@
 #include "store/profile_store.h"
 #include "support/files.h"
 #include "support/message_box_watcher.h"
+#include "support/wait.h"
 #include "tracking/chat_tracker.h"
 
 namespace tracking_test {
+
+// The pointer over the window's client point (100, 90), outside every capture region of the
+// stand-ins, until the system agrees.
+inline bool PointIntoClient(HWND window) {
+  POINT point = {100, 90};
+  ClientToScreen(window, &point);
+  SetCursorPos(point.x, point.y);
+  return support::WaitUntil([&] {
+    POINT now;
+    GetCursorPos(&now);
+    return now.x == point.x && now.y == point.y && WindowFromPoint(now) == window;
+  });
+}
 
 class TrackerHarness {
  public:

@@ -50,17 +50,7 @@ class ChatTracker : public ::testing::Test {
     return CreateDirectoryA(folder.c_str(), nullptr) && process.Start(folder, options);
   }
 
-  // The pointer over the window, outside every capture region, until the system agrees.
-  static bool PointAt(HWND window) {
-    POINT point = {100, 90};
-    ClientToScreen(window, &point);
-    SetCursorPos(point.x, point.y);
-    return standin::WaitUntil([&] {
-      POINT now;
-      GetCursorPos(&now);
-      return now.x == point.x && now.y == point.y && WindowFromPoint(now) == window;
-    });
-  }
+  static bool PointAt(HWND window) { return tracking_test::PointIntoClient(window); }
 
   static std::string WeChatKey(HWND window) { return Md5Hex(CaptureRegion(window, 315, 5, 400, 50)); }
 

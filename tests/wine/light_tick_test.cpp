@@ -64,16 +64,7 @@ class QuietTick : public ::testing::Test {
     return CreateDirectoryA(folder.c_str(), nullptr) && process.Start(folder, options);
   }
 
-  static bool PointAt(HWND window) {
-    POINT point = {100, 90};
-    ClientToScreen(window, &point);
-    SetCursorPos(point.x, point.y);
-    return standin::WaitUntil([&] {
-      POINT now;
-      GetCursorPos(&now);
-      return WindowFromPoint(now) == window;
-    });
-  }
+  static bool PointAt(HWND window) { return tracking_test::PointIntoClient(window); }
 
   tracking_test::TrackerHarness harness_;
   HWND window_ = nullptr;
