@@ -63,18 +63,21 @@ std::string UnixPathOf(const std::string& path) {
   return result;
 }
 
-// Runs chattr on the Linux side. Wine starts Linux programs but gives no handle to wait on: the
-// caller waits for the attribute's effect instead.
+// Runs chattr on the Linux side; the caller waits for the attribute's effect.
 bool RunChattr(const std::string& flag, const std::string& unixPath) {
-  std::string commandLine = "/usr/bin/chattr " + flag + " \"" + unixPath + "\"";
+  return RunLinuxCommand("/usr/bin/chattr " + flag + " \"" + unixPath + "\"");
+}
+
+}  // namespace
+
+bool RunLinuxCommand(const std::string& commandLine) {
+  std::string line = commandLine;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return false;
   }
-  // Done before anything probes the folder: a probe file made while the flag lands could be
-  // neither closed away nor removed afterwards.
   if (process.hProcess) {
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hProcess);
@@ -82,8 +85,6 @@ bool RunChattr(const std::string& flag, const std::string& unixPath) {
   if (process.hThread) CloseHandle(process.hThread);
   return true;
 }
-
-}  // namespace
 
 LockedFolder::LockedFolder(const std::string& folder) : folder_(folder), unixPath_(UnixPathOf(folder)) {
   if (unixPath_.empty() || !RunChattr("+i", unixPath_)) return;

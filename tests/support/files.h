@@ -22,6 +22,11 @@ class TempFolder {
   std::string path_;
 };
 
+// Starts a Linux program from under Wine (a command line whose program is a Linux path). Wine
+// gives no handle to wait on, so the caller waits for the command's effect; where a handle comes,
+// it is waited for (10 s at most). False when the program could not be started.
+bool RunLinuxCommand(const std::string& commandLine);
+
 // Makes an existing folder one that nobody can write into, the administrator included (the Linux
 // file system's immutable attribute beneath Wine, set with chattr), for as long as the object
 // lives. ok() is false when that cannot be done here (not under Wine, or not allowed).

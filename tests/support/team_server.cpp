@@ -1,6 +1,5 @@
 #include "support/team_server.h"
 
-#include <windows.h>
 
 #include <cstdlib>
 #include <optional>
@@ -29,19 +28,9 @@ bool Read(const char* name, std::string* value) {
   return !value->empty();
 }
 
-// Runs the server script on the Linux side. Wine gives no handle to wait on: callers wait for
-// the server's state instead.
+// Runs the server script on the Linux side; callers wait for what it reports.
 bool RunServerScript(const std::string& command) {
-  std::string commandLine = "/bin/bash \"" + Setting("CHATDOCK_PG_SCRIPT") + "\" " + command;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return false;
-  }
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
-  return true;
+  return RunLinuxCommand("/bin/bash \"" + Setting("CHATDOCK_PG_SCRIPT") + "\" " + command);
 }
 
 // What the script last said of the server: "paused" or "running".
