@@ -14,6 +14,7 @@
 #include "e2e/driver_tracking.h"
 #include "platform/capture.h"
 #include "platform/hash.h"
+#include "store/team_profiles.h"
 #include "support/response_probe.h"
 #include "support/standin_control.h"
 #include "support/team_server.h"
@@ -133,8 +134,14 @@ TEST_F(TeamAgents, EditsMadeWhileTheServerIsDownAreStoredOnceItRunsAgain) {
       << e2e::ReadText(a_.window);
   ASSERT_TRUE(support::StartTeamServer());
   const ULONGLONG restarted = GetTickCount64();
-  EXPECT_TRUE(e2e::WaitUntil([&] { return Stored("备注") == "停机时的备注" && CountOf(Stored("记录"), "停机时的记录") == 1; },
-                             5000));
+  // Watched through one connection of the test's own, so the watching costs the machine no
+  // login per look while the window's answers are measured.
+  TeamProfiles reader(support::AgentConnection(1), 1000);
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    reader.KeepConnected();
+    const TeamRow row = reader.Read(key_);
+    return row.found && row.fields[0] == "停机时的备注" && CountOf(row.fields[3], "停机时的记录") == 1;
+  }, 5000));
   std::printf("[ figures  ] stored %llu ms after the restart; longest answer of the window %.0f ms (%d probes)\n",
               GetTickCount64() - restarted, probe.LongestAnswerMs(), probe.answered());
   EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadText(a_.window).find("（离线）") == std::string::npos; }, 5000));

@@ -1,6 +1,5 @@
 #include "support/team_server.h"
 
-
 #include <cstdlib>
 #include <optional>
 
