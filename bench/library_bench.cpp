@@ -1,6 +1,6 @@
 // The library on a shown QuickInputWindow with 1,000 and 10,000 files: a refresh of the main list,
-// measured in turn with the way the list used to be filled (each row inserted into the sorting
-// list at its top), and a keystroke in the keyword box up to the finished search list; beside each
+// measured in turn with the way the list used to be filled (a list keeping its rows' texts, each
+// row inserted at the top of the sorting list, a pump pass per file of the scan), and a keystroke in the keyword box up to the finished search list; beside each
 // the longest time a message posted to the GUI thread meanwhile waited for its handling.
 #include <windows.h>
 #include <commctrl.h>
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,7 +61,14 @@ void ProbeLoop() {
   }
 }
 
-void StartGapWatch() { g_longestWait = 0; }
+// A probe posted during the last operation is handled first: its wait belongs to that operation.
+void StartGapWatch() {
+  while (!g_probeHandled) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    PumpMessagesOnce();
+  }
+  g_longestWait = 0;
+}
 
 double EndGapWatch() {
   // A probe still waiting counts with its wait so far.
@@ -98,6 +106,7 @@ std::vector<Figures> MeasureInTurn(const std::vector<std::pair<std::function<voi
 }
 
 HWND g_window = nullptr;
+HWND g_formerList = nullptr;  // a list keeping its rows' texts, where the main list is
 
 double OwnWorkingSetMb() {
   PROCESS_MEMORY_COUNTERS counters = {};
@@ -112,7 +121,7 @@ int RowCount(QuickControl list) { return static_cast<int>(SendMessageA(List(list
 // The main list filled as it used to be: the same scan with its pump pass per file, then each row
 // inserted with an empty first cell at the top of the sorting list and its cells written after.
 void RefreshTheFormerWay(const std::string& resourceDir) {
-  const HWND list = List(QuickControl::MainList);
+  const HWND list = g_formerList;
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
   const std::vector<LibraryEntry> entries = ListLibrary(resourceDir, PumpMessagesOnce);
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
@@ -165,6 +174,11 @@ int main() {
       return OwnWorkingSetMb();
     }();
     HWND window = g_window = CreateQuickInputWindow(links);
+    RECT mainRect = {};
+    GetWindowRect(List(QuickControl::MainList), &mainRect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&mainRect), 2);
+    g_formerList = CreateLibraryList(window, 9000, mainRect.left, mainRect.top, mainRect.right - mainRect.left,
+                                     mainRect.bottom - mainRect.top, nullptr);
     std::printf("%-7d working set: %.1f MB before, %.1f MB with the listing alone, %.1f MB with the window filled\n",
                 count, before, listedAt, OwnWorkingSetMb());
     if (!window) {
@@ -177,7 +191,8 @@ int main() {
     });
     RefreshMainList(window);
     PrintRow(count, "RefreshMainList", refreshes[0], RowCount(QuickControl::MainList));
-    PrintRow(count, "  the former way of filling", refreshes[1], RowCount(QuickControl::MainList));
+    PrintRow(count, "  the former way of filling", refreshes[1],
+             static_cast<int>(SendMessageA(g_formerList, LVM_GETITEMCOUNT, 0, 0)));
     // Where a refresh's time goes.
     std::vector<LibraryEntry> listed;
     const auto pumpPass = [] {
@@ -185,18 +200,28 @@ int main() {
       return true;
     };
     const HWND mainList = List(QuickControl::MainList);
+    const auto shared = std::make_shared<const std::vector<LibraryEntry>>(ListLibrary(resourceDir));
     const std::vector<Figures> parts = MeasureInTurn({
         {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesOnce); }},
         {nullptr, [&] { listed = ListLibrary(resourceDir, PumpMessagesIfWaiting); }},
+        {nullptr,
+         [&] {
+           PacedMessagePump pump;
+           listed = ListLibrary(resourceDir, [&pump] { pump.Pass(); });
+         }},
         {nullptr, [&] { listed = ListLibrary(resourceDir); }},
-        {nullptr, [&] { EmptyLibraryList(mainList); }},
-        {nullptr, [&] { InsertRowsAtTop(mainList, listed, pumpPass); }},
+        {nullptr, [&] { EmptyLibraryList(g_formerList); }},
+        {nullptr, [&] { InsertRowsAtTop(g_formerList, listed, pumpPass); }},
+        {nullptr, [&] { ShowLibraryRows(mainList, shared); }},
     });
     PrintRow(count, "  scan with a pump pass per file", parts[0], 0);
     PrintRow(count, "  scan, pass only if a message waits", parts[1], 0);
-    PrintRow(count, "  scan alone", parts[2], 0);
-    PrintRow(count, "  emptying the list", parts[3], 0);
-    PrintRow(count, "  filling the empty list, in steps", parts[4], RowCount(QuickControl::MainList));
+    PrintRow(count, "  scan, pass asks every 4 ms (now)", parts[2], 0);
+    PrintRow(count, "  scan alone", parts[3], 0);
+    PrintRow(count, "  emptying a list of texts", parts[4], 0);
+    PrintRow(count, "  filling it again, in steps", parts[5],
+             static_cast<int>(SendMessageA(g_formerList, LVM_GETITEMCOUNT, 0, 0)));
+    PrintRow(count, "  showing the rows in the main list (now)", parts[6], RowCount(QuickControl::MainList));
     for (const char* keyword : {"a", "ab", "中文", "zz"}) {
       const Figures search = MeasureInTurn({{[] {
                                                 SetKeyword("");
@@ -213,6 +238,7 @@ int main() {
       refresh = refreshes[0];
       former = refreshes[1];
     }
+    ReleaseLibraryList(g_formerList);
     DestroyWindow(window);
   }
   g_probeStop = true;

@@ -2,7 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/list_view_row_paths.h"
+#include "library/library_rows.h"
 #include "platform/text_convert.h"
 
 namespace {
@@ -23,18 +27,63 @@ const ColumnLayout kColumns[] = {
     {"路径", 50, LVCFMT_LEFT},
 };
 
-void SetCellText(HWND list, int row, int column, const std::string& text) {
-  LVITEMA item = {};
-  item.iSubItem = column;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+// The rows of a list made by CreateVirtualLibraryList, owned by the list through this property.
+const char kRowsProperty[] = "ChatDockLibraryRows";
+
+LibraryRows* RowsOf(HWND list) { return static_cast<LibraryRows*>(GetPropA(list, kRowsProperty)); }
+
+const std::string& CellOf(const LibraryEntry& entry, int column) {
+  switch (column) {
+    case kColumnSerial: return entry.serial;
+    case kColumnTitle: return entry.title;
+    case kColumnKind: return entry.kind;
+    default: return entry.path;
+  }
 }
 
-}  // namespace
+template <typename Char>
+void CopyCell(const std::basic_string<Char>& text, Char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), buffer);
+  buffer[length] = 0;
+}
 
-HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font) {
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SORTASCENDING | LVS_SINGLESEL |
-                      LVS_NOSORTHEADER | LVS_SHOWSELALWAYS;
+// Typing in a list finds the next row, from `start` round to it, whose serial number starts with
+// (or, without `partial`, is) `typed`, letters of any case alike.
+int FindRowTyped(const LibraryRows& rows, int start, const std::string& typed, bool partial) {
+  const int count = static_cast<int>(rows.Count());
+  if (count == 0 || typed.empty()) return -1;
+  start = std::max(0, std::min(start, count - 1));
+  for (int step = 0; step < count; ++step) {
+    const int row = (start + step) % count;
+    const std::string& serial = rows.At(static_cast<std::size_t>(row))->serial;
+    if (serial.size() < typed.size() || (!partial && serial.size() != typed.size())) continue;
+    if (CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, serial.c_str(), static_cast<int>(typed.size()),
+                       typed.c_str(), static_cast<int>(typed.size())) == CSTR_EQUAL) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+void SetRowCount(HWND list, std::size_t count) {
+  SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+}
+
+// The virtual list's rows moved down by `shift`: its selection and focus move with them.
+void MoveSelectionDown(HWND list, int selected, int shift) {
+  if (selected < 0 || shift == 0) return;
+  LVITEMA item = {};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(selected + shift), reinterpret_cast<LPARAM>(&item));
+}
+
+HWND MakeList(HWND parent, int id, int left, int top, int width, int height, HFONT font, DWORD rowsStyle) {
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER |
+                      LVS_SHOWSELALWAYS | rowsStyle;
   HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", style, left, top, width, height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   if (!list) return nullptr;
@@ -50,18 +99,112 @@ HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int he
     column.iSubItem = index;
     SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
   }
-  KeepRowPaths(list);
   return list;
 }
 
-void ReleaseLibraryList(HWND list) { ForgetRowPaths(list); }
+void SetCellText(HWND list, int row, int column, const std::string& text) {
+  LVITEMA item = {};
+  item.iSubItem = column;
+  item.pszText = const_cast<char*>(text.c_str());
+  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font) {
+  HWND list = MakeList(parent, id, left, top, width, height, font, LVS_SORTASCENDING);
+  if (list) KeepRowPaths(list);
+  return list;
+}
+
+HWND CreateVirtualLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font) {
+  HWND list = MakeList(parent, id, left, top, width, height, font, LVS_OWNERDATA);
+  if (!list) return nullptr;
+  auto rows = std::make_unique<LibraryRows>();
+  if (!SetPropA(list, kRowsProperty, rows.get())) {
+    DestroyWindow(list);
+    return nullptr;
+  }
+  rows.release();  // the list's now
+  return list;
+}
+
+bool AnswerLibraryListNotify(NMHDR& header, LRESULT* result) {
+  LibraryRows* rows = header.hwndFrom ? RowsOf(header.hwndFrom) : nullptr;
+  if (!rows) return false;
+  *result = 0;
+  switch (header.code) {
+    case LVN_GETDISPINFOA: {
+      LVITEMA& item = reinterpret_cast<NMLVDISPINFOA&>(header).item;
+      const LibraryEntry* entry = item.iItem >= 0 ? rows->At(static_cast<std::size_t>(item.iItem)) : nullptr;
+      if (entry && (item.mask & LVIF_TEXT)) CopyCell(CellOf(*entry, item.iSubItem), item.pszText, item.cchTextMax);
+      return true;
+    }
+    case LVN_GETDISPINFOW: {
+      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(header).item;
+      const LibraryEntry* entry = item.iItem >= 0 ? rows->At(static_cast<std::size_t>(item.iItem)) : nullptr;
+      if (entry && (item.mask & LVIF_TEXT)) {
+        CopyCell(GbkToWide(CellOf(*entry, item.iSubItem)), item.pszText, item.cchTextMax);
+      }
+      return true;
+    }
+    case LVN_ODFINDITEMA: {
+      const NMLVFINDITEMA& find = reinterpret_cast<NMLVFINDITEMA&>(header);
+      if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz) {
+        *result = FindRowTyped(*rows, find.iStart, find.lvfi.psz, (find.lvfi.flags & LVFI_PARTIAL) != 0);
+      } else {
+        *result = -1;
+      }
+      return true;
+    }
+    case LVN_ODFINDITEMW: {
+      const NMLVFINDITEMW& find = reinterpret_cast<NMLVFINDITEMW&>(header);
+      if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz) {
+        *result = FindRowTyped(*rows, find.iStart, WideToGbk(find.lvfi.psz), (find.lvfi.flags & LVFI_PARTIAL) != 0);
+      } else {
+        *result = -1;
+      }
+      return true;
+    }
+    case LVN_DELETEITEM: {
+      const int row = reinterpret_cast<NMLISTVIEW&>(header).iItem;
+      if (row >= 0) rows->Erase(static_cast<std::size_t>(row));
+      return true;
+    }
+    case LVN_DELETEALLITEMS:
+      rows->Clear();
+      *result = TRUE;  // no notice per row
+      return true;
+  }
+  return false;
+}
+
+void ReleaseLibraryList(HWND list) {
+  ForgetRowPaths(list);
+  std::unique_ptr<LibraryRows> gone(static_cast<LibraryRows*>(RemovePropA(list, kRowsProperty)));
+}
 
 void EmptyLibraryList(HWND list) {
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
   if (RowPaths* paths = RowPathsOf(list)) paths->Clear();
+  if (LibraryRows* rows = RowsOf(list)) rows->Clear();
+}
+
+void ShowLibraryRows(HWND list, std::shared_ptr<const std::vector<LibraryEntry>> topDown) {
+  EmptyLibraryList(list);
+  if (LibraryRows* rows = RowsOf(list)) {
+    rows->Show(std::move(topDown));
+    SetRowCount(list, rows->Count());
+    return;
+  }
+  if (topDown) InsertRowsAtTop(list, *topDown);
 }
 
 void InsertRowAtTop(HWND list, const LibraryEntry& entry) {
+  if (RowsOf(list)) {
+    AddRowsAtTop(list, {entry});
+    return;
+  }
   LVITEMA item = {};
   item.mask = LVIF_TEXT | LVIF_PARAM;
   item.iItem = 0;
@@ -79,6 +222,13 @@ void InsertRowAtTop(HWND list, const LibraryEntry& entry) {
 
 bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries, const std::function<bool()>& betweenSteps) {
   if (entries.empty()) return true;
+  if (LibraryRows* rows = RowsOf(list)) {
+    const int selected = SelectedRow(list);
+    rows->AddAtTop(entries);
+    SetRowCount(list, rows->Count());
+    MoveSelectionDown(list, selected, static_cast<int>(entries.size()));
+    return true;
+  }
   // A sorting list compares each new row with the rows it holds. The rows come in their final
   // order: the list takes them as they come, with its sorting held off and room made for all.
   const LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
@@ -109,6 +259,7 @@ bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries, const std
 }
 
 bool InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries, const std::function<bool()>& betweenSteps) {
+  if (RowsOf(list)) return AddRowsAtTop(list, entries);
   // A shown list view repaints and scrolls on every insertion; painting once at the end is far quicker.
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   if (!AddRowsAtTop(list, entries, betweenSteps)) return false;
@@ -142,12 +293,23 @@ int SelectedRow(HWND list) {
 }
 
 LibraryEntry RowEntry(HWND list, int row) {
+  if (const LibraryRows* rows = RowsOf(list)) {
+    const LibraryEntry* entry = row >= 0 ? rows->At(static_cast<std::size_t>(row)) : nullptr;
+    if (!entry) return LibraryEntry();
+    LibraryEntry copy = *entry;
+    copy.widePath = RealPathOf(*entry);
+    return copy;
+  }
   return {ListCellText(list, row, kColumnSerial), ListCellText(list, row, kColumnTitle),
           ListCellText(list, row, kColumnKind), ListCellText(list, row, kColumnPath), RowPath(list, row)};
 }
 
 std::wstring RowPath(HWND list, int row) {
   if (row < 0) return std::wstring();
+  if (const LibraryRows* rows = RowsOf(list)) {
+    const LibraryEntry* entry = rows->At(static_cast<std::size_t>(row));
+    return entry ? RealPathOf(*entry) : std::wstring();
+  }
   LVITEMA item = {};
   item.mask = LVIF_PARAM;
   item.iItem = row;

@@ -1,9 +1,16 @@
 #pragma once
-// The two library lists of the QuickInputWindow (the main list and the search list): report-style
-// list views with the four library columns, rows kept in ascending order of column 0 by the control.
+// The library lists: report-style list views with the four library columns. A list keeps its rows
+// one of two ways:
+// - its rows' texts in the control, kept in ascending order of column 0 by the control
+//   (CreateLibraryList);
+// - its rows beside it, the control holding only their number and asking its parent for a cell
+//   when it paints or is read (CreateVirtualLibraryList): filling and emptying cost nothing per
+//   row. The parent passes its notifications through AnswerLibraryListNotify.
+// The functions below serve both.
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +22,17 @@ enum LibraryColumn { kColumnSerial = 0, kColumnTitle = 1, kColumnKind = 2, kColu
 // Single selection, shown also while the list has no focus (the keyword box moves it), full-row
 // selection, grid lines, header not clickable; the font of the window.
 HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font);
+// The same, its rows kept beside it: what the rows added show is where they were put.
+HWND CreateVirtualLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font);
+
+// What the parent of a list made by CreateVirtualLibraryList passes each WM_NOTIFY through: true
+// when it was a list's question (a cell's text, a row found by typing, rows deleted), answered
+// with `*result`.
+bool AnswerLibraryListNotify(NMHDR& header, LRESULT* result);
+
+// The list's rows become `topDown`; painting is left as the caller set it. A list that keeps its rows beside it shares
+// them; a list that keeps texts is emptied and filled.
+void ShowLibraryRows(HWND list, std::shared_ptr<const std::vector<LibraryEntry>> topDown);
 
 // Frees what the list keeps beside its rows (their real paths); whoever created the list calls it
 // before the list is destroyed.
@@ -30,8 +48,10 @@ void InsertRowAtTop(HWND list, const LibraryEntry& entry);
 
 // Adds rows for `entries` (top down) to the top of the list, in the order given (the list does not
 // sort them); painting is left as the caller set it. `betweenSteps`, when given, runs after every
-// few hundred rows (a pump pass, so the windows keep answering); its false stops the filling at
-// once without touching the list again (it may be gone), and the result is then false.
+// few hundred rows a list that keeps texts takes (a pump pass, so the windows keep answering); its
+// false stops the filling at once without touching the list again (it may be gone), and the result
+// is then false. A list that keeps its rows beside it takes them all at once; the row selected
+// stays selected.
 bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries,
                   const std::function<bool()>& betweenSteps = nullptr);
 

@@ -10,8 +10,12 @@ const char kStoreProperty[] = "ChatDockRowPaths";
 
 }  // namespace
 
+std::wstring RealPathOf(const LibraryEntry& entry) {
+  return entry.widePath.empty() ? GbkToWide(entry.path) : entry.widePath;
+}
+
 LPARAM RowPaths::Add(const LibraryEntry& entry) {
-  paths_.push_back(entry.widePath.empty() ? GbkToWide(entry.path) : entry.widePath);
+  paths_.push_back(RealPathOf(entry));
   return static_cast<LPARAM>(paths_.size());  // its number: the index plus one, so 0 means none
 }
 

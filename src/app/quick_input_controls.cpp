@@ -49,7 +49,9 @@ HWND CreateControl(HWND parent, const ControlLayout& layout, HFONT font) {
   const int top = layout.inGroup ? kGroupTop + layout.top : layout.top;
   const int id = QuickInputControlId(layout.control);
   if (layout.kind == ControlKind::LibraryList) {
-    return CreateLibraryList(parent, id, left, top, layout.width, layout.height, font);
+    // Rows kept beside the list: a library of thousands fills and empties at once (the window
+    // answers the list's questions).
+    return CreateVirtualLibraryList(parent, id, left, top, layout.width, layout.height, font);
   }
   const char* windowClass = "BUTTON";
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;

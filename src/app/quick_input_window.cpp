@@ -66,22 +66,24 @@ void Refresh(QuickInputState& state) {
   }
   state.filling = true;
   const HWND window = state.window;
+  HWND mainList = state.Control(QuickControl::MainList);
+  // Under Wine a list view redoes its scroll bar, a window server's work, at every change of its
+  // rows while it paints: held, it does so once, at the end.
+  SendMessageA(mainList, WM_SETREDRAW, FALSE, 0);
   do {
     state.refreshAgain = false;
-    HWND mainList = state.Control(QuickControl::MainList);
     EmptyLibraryList(mainList);
-    // A pump pass now and then keeps the windows answering while a large library is filled in; a
+    // A pump pass per file keeps the windows answering while a large library is scanned; a
     // handler inside it may close the window.
-    const auto stillOpen = [window] {
-      PumpMessagesIfWaiting();
-      return IsWindow(window) != FALSE;
-    };
-    auto entries = std::make_shared<std::vector<LibraryEntry>>(ListLibrary(ResourceDirOf(state.links.appDir), PumpMessagesIfWaiting));
-    // A handler inside the scan's message pump may have closed the window.
+    PacedMessagePump pump;
+    auto entries = std::make_shared<const std::vector<LibraryEntry>>(
+        ListLibrary(ResourceDirOf(state.links.appDir), [&pump] { pump.Pass(); }));
     if (!IsWindow(window)) return;
     state.entries = entries;
-    if (!InsertRowsAtTop(mainList, *entries, stillOpen)) return;
+    ShowLibraryRows(mainList, entries);  // shared with the searches, not copied
   } while (state.refreshAgain);
+  SendMessageA(mainList, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(mainList, nullptr, TRUE);
   state.filling = false;
 }
 
@@ -156,13 +158,16 @@ void ReleaseSearchListPainting(QuickInputState& state) {
 // the new search's matches arrive in batches, each shown only while its search is the latest.
 void StartSearch(QuickInputState& state) {
   HWND searchList = state.Control(QuickControl::SearchList);
-  EmptyLibraryList(searchList);
   const std::string keyword = WindowText(state.Control(QuickControl::SearchBox));
   if (keyword.empty()) {
     state.search.Cancel();
+    EmptyLibraryList(searchList);
     ReleaseSearchListPainting(state);
     return;
   }
+  // Emptied and filled again with painting held, the list redoes its scroll bar once.
+  HoldSearchListPainting(state);
+  EmptyLibraryList(searchList);
   const HWND window = state.window;
   state.search.Start(keyword, WindowText(state.Control(QuickControl::KindFilter)), state.entries,
                      [window](unsigned generation, const std::vector<LibraryEntry>& matches, bool last) {
@@ -217,7 +222,9 @@ void OnCommand(QuickInputState& state, int id, int code) {
   }
 }
 
-LRESULT OnNotify(QuickInputState& state, const NMHDR& header) {
+LRESULT OnNotify(QuickInputState& state, NMHDR& header) {
+  LRESULT answer = 0;
+  if (AnswerLibraryListNotify(header, &answer)) return answer;
   if (header.hwndFrom == state.Control(QuickControl::MainList)) {
     if (header.code == NM_RCLICK) ShowEntryMenu(state);
     if (header.code == NM_DBLCLK) OnMainListDoubleClick(state);
@@ -246,7 +253,7 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       OnCommand(*state, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_NOTIFY:
-      return OnNotify(*state, *reinterpret_cast<const NMHDR*>(lParam));
+      return OnNotify(*state, *reinterpret_cast<NMHDR*>(lParam));
     case WM_TIMER:
       if (wParam == kFollowTimer) FollowProfileWindow(*state);
       if (wParam == kSearchPaintTimer) ReleaseSearchListPainting(*state);

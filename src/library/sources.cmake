@@ -1,5 +1,6 @@
 # sources of src/library
 list(APPEND PORTABLE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/library_folders.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/library_rows.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/library_search.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/listing_rules.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/pinyin_match.cpp

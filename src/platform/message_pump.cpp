@@ -25,3 +25,10 @@ void PumpMessagesIfWaiting() {
   // holds only those added since the last look, which another look may already have taken).
   if (HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0) PumpMessagesOnce();
 }
+
+void PacedMessagePump::Pass() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastLook_ < interval_) return;
+  lastLook_ = now;
+  PumpMessagesIfWaiting();
+}
