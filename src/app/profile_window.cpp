@@ -192,6 +192,12 @@ LRESULT CALLBACK ProfileWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
       }
       break;
+    case WM_DISPLAYCHANGE:
+      ForgetDockScene(state->tracking);
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) ForgetDockScene(state->tracking);
+      break;
     case WM_COMMAND:
       if (LOWORD(wParam) == kCustomerListButtonId && HIWORD(wParam) == BN_CLICKED) {
         if (state->links.onCustomerList) state->links.onCustomerList(window);

@@ -13,11 +13,18 @@ namespace {
 // The contact's key from a fresh capture of the chat window. Empty, which identifies no one, when
 // the capture or the hash failed, when the window was no longer showing when its capture ended
 // (hidden, minimised or gone: what was read is not its contact), or when the strip is one colour
-// (a window painting nothing shows no contact).
-std::string CaptureKey(WindowHandle chat, const CaptureArea& region) {
-  const std::string picture = CaptureRegion(chat, region.x, region.y, region.width, region.height);
-  if (picture.empty() || !IsShowingWindow(chat) || IsOneColourPicture(picture)) return std::string();
-  return Md5Hex(picture);
+// (a window painting nothing shows no contact). The picture hashed last is not hashed again.
+std::string CaptureKey(ChatTracking& tracking, WindowHandle chat, const CaptureArea& region) {
+  std::string picture = CaptureRegion(chat, region.x, region.y, region.width, region.height);
+  if (picture.empty() || !IsShowingWindow(chat)) return std::string();
+  if (!tracking.hashedKey.empty() && picture == tracking.hashedPicture) return tracking.hashedKey;
+  if (IsOneColourPicture(picture)) return std::string();
+  std::string key = Md5Hex(picture);
+  if (!key.empty()) {
+    tracking.hashedPicture = std::move(picture);
+    tracking.hashedKey = key;
+  }
+  return key;
 }
 
 // A contact seen for the first time gets its empty row and empty fields. Showing never writes:
@@ -57,13 +64,17 @@ void TrackCapturedChat(ChatTracking& tracking, const Messenger& messenger, Profi
   const CaptureArea& region = messenger.region;
   // The picture follows every tick, contact changed or not.
   view.ShowScreenshot(CaptureRegion(tracking.chatWindow, region.x, region.y, region.width, region.height));
-  const std::string value = CaptureKey(tracking.chatWindow, region);
+  const std::string value = CaptureKey(tracking, tracking.chatWindow, region);
   if (value.empty() || value == view.KeyOnShow()) return;
   // A second capture must find the same contact: a window that changed, closed or hid meanwhile
   // switches nothing this tick, and the key written is the one that found the change.
-  if (CaptureKey(tracking.chatWindow, region) != value) return;
+  if (CaptureKey(tracking, tracking.chatWindow, region) != value) return;
   view.ShowKey(value);
   SwitchProfile(view);
+}
+
+bool SameBox(const WindowBox& a, const WindowBox& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
 DockRect RectOfBox(const WindowBox& box) { return DockRect{box.left, box.top, box.left + box.width, box.top + box.height}; }
@@ -95,10 +106,19 @@ std::string ExeUnderCursor(ChatTracking& tracking, WindowHandle underCursor) {
 DockPlacement Dock(ChatTracking& tracking) {
   DockPlacement placement;
   if (!IsMessengerName(tracking.messenger)) return placement;
-  tracking.lastBox = GetWindowBox(tracking.chatWindow);
-  tracking.scene.chat = RectOfBox(tracking.lastBox);
-  tracking.scene.workArea = RectOfBox(WorkAreaOf(tracking.chatWindow));
-  tracking.scene.strip = CaptureStrip(tracking.chatWindow, MessengerNamed(tracking.messenger));
+  const WindowBox box = GetWindowBox(tracking.chatWindow);
+  // A chat that has not moved stays in its work area, its strip where it was.
+  const bool unchanged = tracking.sceneKnown && tracking.sceneChat == tracking.chatWindow &&
+                         tracking.sceneMessenger == tracking.messenger && SameBox(box, tracking.lastBox);
+  tracking.lastBox = box;
+  if (!unchanged) {
+    tracking.scene.chat = RectOfBox(box);
+    tracking.scene.workArea = RectOfBox(WorkAreaOf(tracking.chatWindow));
+    tracking.scene.strip = CaptureStrip(tracking.chatWindow, MessengerNamed(tracking.messenger));
+    tracking.sceneKnown = true;
+    tracking.sceneChat = tracking.chatWindow;
+    tracking.sceneMessenger = tracking.messenger;
+  }
   placement.dock = true;
   placement.scene = tracking.scene;
   return placement;
@@ -128,6 +148,8 @@ DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepCont
   }
   return Dock(tracking);
 }
+
+void ForgetDockScene(ChatTracking& tracking) { tracking.sceneKnown = false; }
 
 void ShowProfileOfKey(ProfileView& view, const std::string& key) {
   view.ShowKey(key);

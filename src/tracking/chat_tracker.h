@@ -31,6 +31,14 @@ struct ChatTracking {
   std::string messenger;              // "", "QQ", "微信", "阿里旺旺" or "钉钉"; never cleared
   WindowBox lastBox;                  // of chatWindow, at the last docking
   DockScene scene;                    // what the last docking looked at
+  // The scene's work area and strip follow from the chat window's box: they are looked up again
+  // only when the box, the chat window or its messenger changed, or after ForgetDockScene.
+  bool sceneKnown = false;
+  WindowHandle sceneChat = nullptr;
+  std::string sceneMessenger;
+  // The last picture that identified a contact and its key: a resting chat is not hashed again.
+  std::string hashedPicture;
+  std::string hashedKey;
   // The window under the pointer at the last tick, its process and that process's executable:
   // while they stay the same the executable is not looked up again.
   WindowHandle lastUnderCursor = nullptr;
@@ -49,6 +57,10 @@ struct DockPlacement {
 // profile on show) the tick neither looks under the pointer nor switches anything: it only docks
 // to the chat window it has.
 DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepContact = false);
+
+// The screen's work areas changed (a taskbar moved, a monitor came or went): the next docking
+// looks them up again.
+void ForgetDockScene(ChatTracking& tracking);
 
 // Shows the profile of `key` as a tick shows a contact whose chat comes under the pointer (a key
 // with no row gets one), without a chat window. It stays on show until a tick finds another

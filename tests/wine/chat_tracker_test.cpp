@@ -333,6 +333,34 @@ TEST_F(ChatTracker, DockingKnowsTheCaptureStripAndTheWorkArea) {
   EXPECT_EQ(placement_.scene.workArea.bottom, work.bottom);
 }
 
+// The strip and the work area are looked up again when the chat moves, and after the screen's work
+// areas changed (a stale area planted here stands for the one a moved taskbar leaves behind).
+TEST_F(ChatTracker, DockingSceneFollowsAMovedChatAndAChangedWorkArea) {
+  standin::Process wechat;
+  ASSERT_TRUE(Start(wechat, "WeChat.exe", "WeChatMainWndForPC", "微信"));
+  ASSERT_TRUE(PointAt(wechat.window()));
+  Tick();
+  ASSERT_TRUE(SetWindowPos(wechat.window(), nullptr, 300, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_TRUE(PointAt(wechat.window()));
+  Tick();
+  POINT origin = {0, 0};
+  ClientToScreen(wechat.window(), &origin);
+  EXPECT_EQ(placement_.scene.strip.left, origin.x + 315);
+  EXPECT_EQ(placement_.scene.strip.top, origin.y + 5);
+  EXPECT_TRUE(DockedBeside(wechat.window()));
+
+  const DockRect stale = {1, 2, 3, 4};
+  tracking_.scene.workArea = stale;
+  Tick();
+  EXPECT_EQ(placement_.scene.workArea.right, stale.right);  // an unmoved chat is not looked up again
+  ForgetDockScene(tracking_);
+  Tick();
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(placement_.scene.workArea.right, work.right);
+  EXPECT_EQ(placement_.scene.workArea.bottom, work.bottom);
+}
+
 // While the user types into the profile on show, another chat under the pointer changes nothing:
 // no capture, no switch, and the docking stays with the chat window the contact came from.
 TEST_F(ChatTracker, KeptContactIsNeitherSwitchedNorLeft) {
