@@ -66,6 +66,22 @@ void MeasureRound(int round, Samples* samples) {
   }
 }
 
+// The disk's own floor for a durable keystroke, measured in the same rounds: one page written to
+// the end of a file and flushed to the disk (what a commit to the log does at least).
+void MeasureFlushes(const std::string& path, std::vector<double>* samples) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string page(4096, 'x');
+  for (int i = 0; i < 300; ++i) {
+    samples->push_back(Micros([&] {
+      DWORD written = 0;
+      WriteFile(file, page.data(), static_cast<DWORD>(page.size()), &written, nullptr);
+      FlushFileBuffers(file);
+    }));
+  }
+  CloseHandle(file);
+}
+
 void PrintLine(const char* what, const std::vector<double>& logged, const std::vector<double>& inPlace) {
   std::printf("  %-44s %9.0f %9.0f %11.0f %11.0f\n", what, support::Median(logged), support::Percentile(logged, 0.99),
               support::Median(inPlace), support::Percentile(inPlace, 0.99));
@@ -88,7 +104,9 @@ int main() {
     std::printf("database of %d profiles filled in %.1f s\n", kProfiles, (support::WallMicros() - start) / 1e6);
   }
   Samples withLog, withJournal;
+  std::vector<double> flushes;
   for (int round = 0; round < kRounds; ++round) {
+    MeasureFlushes(top.path() + "\\flush.bin", &flushes);
     OpenStore(logged, StoreCommits::kLogged);
     MeasureRound(round, &withLog);
     CloseStore();
@@ -102,6 +120,10 @@ int main() {
   PrintLine("UpdateField, one keystroke in the remark", withLog.keystroke, withJournal.keystroke);
   PrintLine("known contact (INSERT + 5 SELECT)", withLog.knownSwitch, withJournal.knownSwitch);
   PrintLine("new contact (INSERT)", withLog.newSwitch, withJournal.newSwitch);
+  std::printf("  %-44s %9.0f %9.0f\n", "the disk alone: 4 KB appended and flushed", support::Median(flushes),
+              support::Percentile(flushes, 0.99));
+  std::printf("UpdateField through the log costs %.2fx the disk's flush alone (medians, measured in turn)\n",
+              support::Median(withLog.keystroke) / support::Median(flushes));
   std::printf("after CloseStore the logged database is one file again: %s\n", oneFile ? "yes" : "no");
   std::printf("UpdateField through the log costs %.2fx the rollback journal's (medians, measured in turn)\n",
               support::Median(withLog.keystroke) / support::Median(withJournal.keystroke));
