@@ -78,6 +78,9 @@ void Refresh(QuickInputState& state) {
     PacedMessagePump pump;
     auto entries = std::make_shared<const std::vector<LibraryEntry>>(
         ListLibrary(ResourceDirOf(state.links.appDir), [&pump] { pump.Pass(); }));
+    // The listing's last stretch (sorting, numbering) and the rows' showing each keep the windows
+    // waiting a while: a pass between them halves the longest wait.
+    PumpMessagesIfWaiting();
     if (!IsWindow(window)) return;
     state.entries = entries;
     ShowLibraryRows(mainList, entries);  // shared with the searches, not copied

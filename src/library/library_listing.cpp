@@ -1,6 +1,8 @@
 #include "library/library_listing.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "common/file_names.h"
 #include "library/library_folders.h"
@@ -23,18 +25,18 @@ std::vector<ListedFile> ListFolderEntries(const std::string& folder, const std::
   const std::string base = WithTrailingBackslash(folder);
   const std::wstring wideBase = GbkToWide(base);
   std::vector<ListedFile> files;
-  for (const std::wstring& name : ListFolderWide(wideBase, GbkToWide(pattern), afterEachFile)) {
+  // Each name is converted as it is found, before the pump pass: a library of thousands would
+  // otherwise convert them all at the end in one stretch the windows wait for.
+  ForEachFileInFolderWide(wideBase, GbkToWide(pattern), [&](const std::wstring& name) {
     files.push_back({base + WideToGbk(name), wideBase + name});
-  }
+    if (afterEachFile) afterEachFile();
+  });
   std::stable_sort(files.begin(), files.end(),
                    [](const ListedFile& a, const ListedFile& b) { return ComparePathBytes(a.path, b.path) < 0; });
   return files;
 }
 
 }  // namespace
-
-#include <initializer_list>
-#include <utility>
 
 std::vector<std::string> ListFolderFiles(const std::string& folder, const std::string& pattern,
                                          const std::function<void()>& afterEachFile) {
@@ -44,23 +46,25 @@ std::vector<std::string> ListFolderFiles(const std::string& folder, const std::s
 }
 
 std::vector<LibraryEntry> ListLibrary(const std::string& resourceDir, const std::function<void()>& afterEachFile) {
-  const std::vector<ListedFile> texts =
+  std::vector<ListedFile> texts =
       ListFolderEntries(LibraryFolderPath(resourceDir, kTextFolder), kTextFolder.pattern, afterEachFile);
-  const std::vector<ListedFile> pictures =
+  std::vector<ListedFile> pictures =
       ListFolderEntries(LibraryFolderPath(resourceDir, kPictureFolder), kPictureFolder.pattern, afterEachFile);
-  const std::vector<ListedFile> videos =
+  std::vector<ListedFile> videos =
       ListFolderEntries(LibraryFolderPath(resourceDir, kVideoFolder), kVideoFolder.pattern, afterEachFile);
 
   // The list takes the videos first, then the pictures, then the texts, each row at the top: from
   // the top down it shows that sequence reversed.
-  std::vector<ListedFile> sequence = videos;
-  sequence.insert(sequence.end(), pictures.begin(), pictures.end());
-  sequence.insert(sequence.end(), texts.begin(), texts.end());
+  std::vector<ListedFile> sequence = std::move(videos);
+  sequence.insert(sequence.end(), std::make_move_iterator(pictures.begin()), std::make_move_iterator(pictures.end()));
+  sequence.insert(sequence.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   std::vector<LibraryEntry> entries;
   entries.reserve(sequence.size());
   for (auto file = sequence.rbegin(); file != sequence.rend(); ++file) {
-    entries.push_back({std::to_string(entries.size() + 1), TitleOf(file->path), KindOf(file->path), file->path,
-                       file->widePath});
+    std::string title = TitleOf(file->path);
+    std::string kind = KindOf(file->path);
+    entries.push_back({std::to_string(entries.size() + 1), std::move(title), std::move(kind), std::move(file->path),
+                       std::move(file->widePath)});
   }
   return entries;
 }

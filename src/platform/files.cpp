@@ -196,16 +196,22 @@ PathKind KindOfPathWide(const std::wstring& path) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
 }
 
+void ForEachFileInFolderWide(const std::wstring& folder, const std::wstring& pattern,
+                             const std::function<void(const std::wstring& name)>& eachFile) {
+  WIN32_FIND_DATAW entry;
+  ScopedFind search(FindFirstFileW(LongPathForm(folder + pattern).c_str(), &entry));
+  if (!search) return;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) eachFile(entry.cFileName);
+  } while (FindNextFileW(search.get(), &entry));
+}
+
 std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern,
                                          const std::function<void()>& afterEach) {
   std::vector<std::wstring> names;
-  WIN32_FIND_DATAW entry;
-  ScopedFind search(FindFirstFileW(LongPathForm(folder + pattern).c_str(), &entry));
-  if (!search) return names;
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    names.push_back(entry.cFileName);
+  ForEachFileInFolderWide(folder, pattern, [&](const std::wstring& name) {
+    names.push_back(name);
     if (afterEach) afterEach();
-  } while (FindNextFileW(search.get(), &entry));
+  });
   return names;
 }

@@ -61,6 +61,10 @@ long long FileSizeAtWide(const std::wstring& path);
 bool DeleteFileWide(const std::wstring& path);
 // What is at `path` (no wildcards: a "?" in it is no pattern).
 PathKind KindOfPathWide(const std::wstring& path);
+// Each file in `folder` (ending in "\") that `pattern` matches, by name, in the order the search
+// finds them (folders skipped).
+void ForEachFileInFolderWide(const std::wstring& folder, const std::wstring& pattern,
+                             const std::function<void(const std::wstring& name)>& eachFile);
 // The names of the files in `folder` (ending in "\") that `pattern` matches, as ListFolder.
 std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern,
                                          const std::function<void()>& afterEach = nullptr);
