@@ -119,6 +119,10 @@ void OnBoxCommand(ProfileWindowState& state, HWND control, WORD code) {
     state.lastFocus = control;
     return;
   }
+  if (code == EN_CHANGE && index == static_cast<int>(ProfileBox::Md5)) {
+    state.keyOnShow = state.BoxText(ProfileBox::Md5);
+    return;
+  }
   ProfileField field;
   if (code != EN_CHANGE || state.settingFromCode[index] != 0 || !FieldOfBox(static_cast<ProfileBox>(index), &field)) {
     return;
@@ -263,7 +267,7 @@ void ProfileWindowState::AppendBoxText(ProfileBox box, const std::string& text) 
   --settingFromCode[static_cast<int>(box)];
 }
 
-std::string ProfileWindowState::KeyOnShow() const { return BoxText(ProfileBox::Md5); }
+std::string ProfileWindowState::KeyOnShow() const { return keyOnShow; }
 void ProfileWindowState::ShowKey(const std::string& key) {
   SetBoxText(ProfileBox::Md5, key);
   ShowTypingState(*this);

@@ -35,6 +35,9 @@ struct ProfileWindowState final : ProfileView {
   bool offlineInCaption = false;  // and of a team's server that cannot be reached
   // The region picture on show: the same bytes again leave the picture box as it is.
   std::string shownPicture;
+  // The text of the key box, kept as it changes: the tick compares it every 100 ms, and under Wine
+  // reading a box costs a good part of a tick.
+  std::string keyOnShow;
   // While code sets a box's text, the box's own EN_CHANGE is no edit of the user's.
   int settingFromCode[kProfileBoxCount] = {};
 
