@@ -101,6 +101,9 @@ bool sqlite_engine::Open(const std::string& path) {
   // Another program's write lock is waited for only briefly: the GUI thread never stalls long,
   // and an edit that still meets the lock waits in the store's pending edits.
   sqlite3_busy_timeout(database.get(), kBusyTimeoutMs);
+  // A contact's row and its index pages are a handful: a small page cache serves the lookups, and
+  // the copy for the backups does not leave the program megabytes larger.
+  sqlite3_exec(database.get(), "pragma cache_size=-512", nullptr, nullptr, nullptr);
   // The engine reads the file only on first use: read its schema now, so that a damaged or
   // locked file fails here and not at the first edit.
   if (sqlite3_exec(database.get(), "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -213,6 +216,7 @@ bool sqlite_engine::BackUpTo(const std::string& path) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(utf8Path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     ScopedDatabase target(raw);
+    if (rc == SQLITE_OK) sqlite3_exec(target.get(), "pragma cache_size=16", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", g_database.get(), "main");
       if (backup) {
