@@ -133,7 +133,7 @@ void OnBoxCommand(ProfileWindowState& state, HWND control, WORD code) {
 
 void OnTrackingTimer(ProfileWindowState& state) {
   // A tick that dispatches messages must not start another one inside it.
-  if (state.ticking) return;
+  if (state.ticking || !state.shown) return;
   state.ticking = true;
   // Only a team's server has others' changes; reading the key on show costs a tick its floor.
   if (StoreIsShared()) ShowChangesOfOthers(state);
@@ -306,6 +306,7 @@ HWND CreateProfileWindow(const ProfileWindowLinks& links) {
   // (the user types there), and nobody has typed yet.
   ShowWindow(window, SW_SHOWNA);
   UpdateWindow(window);
+  if (ProfileWindowState* shown = StateOf(window)) shown->shown = true;
   return window;
 }
 

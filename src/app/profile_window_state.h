@@ -30,6 +30,9 @@ struct ProfileWindowState final : ProfileView {
   HWND lastFocus = nullptr;
   ProfileWindowLinks links;
   ChatTracking tracking;
+  // Ticks wait until the window has first shown: a tick in a message pass of the start-up (the
+  // library's listing makes some) would otherwise change a window nobody has seen yet.
+  bool shown = false;
   bool ticking = false;
   bool pendingInCaption = false;  // what the last tick showed of the pending edits
   bool offlineInCaption = false;  // and of a team's server that cannot be reached
