@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/list_view_row_paths.h"
 #include "library/library_rows.h"
@@ -137,6 +136,7 @@ bool AnswerLibraryListNotify(NMHDR& header, LRESULT* result) {
     case LVN_GETDISPINFOA: {
       LVITEMA& item = reinterpret_cast<NMLVDISPINFOA&>(header).item;
       const LibraryEntry* entry = item.iItem >= 0 ? rows->At(static_cast<std::size_t>(item.iItem)) : nullptr;
+      // A text cut at the buffer's end fills it: ListCellText sees that and asks with a larger one.
       if (entry && (item.mask & LVIF_TEXT)) CopyCell(CellOf(*entry, item.iSubItem), item.pszText, item.cchTextMax);
       return true;
     }
