@@ -11,7 +11,9 @@ HWND WindowUnderCursor() {
   return WindowFromPoint(point);
 }
 
-HWND RootWindowOf(HWND window) { return window && IsWindow(window) ? GetAncestor(window, GA_ROOT) : nullptr; }
+// GetAncestor answers null for a window that is gone: no IsWindow first, a round trip to the
+// window server under Wine on every tick.
+HWND RootWindowOf(HWND window) { return window ? GetAncestor(window, GA_ROOT) : nullptr; }
 
 unsigned long WindowProcessId(HWND window) {
   DWORD processId = 0;

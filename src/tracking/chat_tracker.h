@@ -40,7 +40,7 @@ struct ChatTracking {
   std::string hashedPicture;
   std::string hashedKey;
   // The window under the pointer at the last tick, its process and that process's executable:
-  // while they stay the same the executable is not looked up again.
+  // while the window stays the same the executable is not looked up again.
   WindowHandle lastUnderCursor = nullptr;
   unsigned long lastProcessId = 0;
   std::string lastExeName;
