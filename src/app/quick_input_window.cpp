@@ -67,8 +67,8 @@ void Refresh(QuickInputState& state) {
   state.filling = true;
   const HWND window = state.window;
   HWND mainList = state.Control(QuickControl::MainList);
-  // Under Wine a list view redoes its scroll bar, a window server's work, at every change of its
-  // rows while it paints: held, it does so once, at the end.
+  // Under Wine a list view redraws its scroll bar, 10 ms and more, at every change of its row count
+  // while it paints: held, it does so once, at the end.
   SendMessageA(mainList, WM_SETREDRAW, FALSE, 0);
   do {
     state.refreshAgain = false;

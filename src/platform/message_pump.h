@@ -11,8 +11,8 @@ void PumpMessagesIfWaiting();
 
 // A pump pass for a loop that makes one per item (a scan of a large folder makes one per file):
 // the pass asks the queue only when `interval` has gone by since its last question. Under Wine the
-// question itself is a round trip to the window server, dearer than the scan's own work per file;
-// a look at the clock is not, and the windows still answer within the interval.
+// question itself is a round trip to Wine's server process, dearer than the scan's own work per
+// file; a look at the clock is not, and the windows still answer within the interval.
 class PacedMessagePump {
  public:
   explicit PacedMessagePump(std::chrono::microseconds interval = std::chrono::milliseconds(4))

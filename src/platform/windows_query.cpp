@@ -11,8 +11,8 @@ HWND WindowUnderCursor() {
   return WindowFromPoint(point);
 }
 
-// GetAncestor answers null for a window that is gone: no IsWindow first, a round trip to the
-// window server under Wine on every tick.
+// GetAncestor answers null for a window that is gone: no IsWindow first, which under Wine is a
+// round trip to its server process on every tick.
 HWND RootWindowOf(HWND window) { return window ? GetAncestor(window, GA_ROOT) : nullptr; }
 
 unsigned long WindowProcessId(HWND window) {
