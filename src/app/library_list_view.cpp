@@ -49,10 +49,12 @@ void CopyCell(const std::basic_string<Char>& text, Char* buffer, int size) {
 }
 
 // Typing in a list finds the next row, from `start` round to it, whose serial number starts with
-// (or, without `partial`, is) `typed`, letters of any case alike.
-int FindRowTyped(const LibraryRows& rows, int start, const std::string& typed, bool partial) {
+// (LVFI_PARTIAL) or is (LVFI_STRING) `typed`, letters of any case alike; -1 for none or another
+// kind of search.
+int FindRowTyped(const LibraryRows& rows, int start, UINT flags, const std::string& typed) {
   const int count = static_cast<int>(rows.Count());
-  if (count == 0 || typed.empty()) return -1;
+  if (count == 0 || typed.empty() || !(flags & (LVFI_STRING | LVFI_PARTIAL))) return -1;
+  const bool partial = (flags & LVFI_PARTIAL) != 0;
   start = std::max(0, std::min(start, count - 1));
   for (int step = 0; step < count; ++step) {
     const int row = (start + step) % count;
@@ -150,20 +152,12 @@ bool AnswerLibraryListNotify(NMHDR& header, LRESULT* result) {
     }
     case LVN_ODFINDITEMA: {
       const NMLVFINDITEMA& find = reinterpret_cast<NMLVFINDITEMA&>(header);
-      if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz) {
-        *result = FindRowTyped(*rows, find.iStart, find.lvfi.psz, (find.lvfi.flags & LVFI_PARTIAL) != 0);
-      } else {
-        *result = -1;
-      }
+      *result = FindRowTyped(*rows, find.iStart, find.lvfi.flags, find.lvfi.psz ? find.lvfi.psz : "");
       return true;
     }
     case LVN_ODFINDITEMW: {
       const NMLVFINDITEMW& find = reinterpret_cast<NMLVFINDITEMW&>(header);
-      if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz) {
-        *result = FindRowTyped(*rows, find.iStart, WideToGbk(find.lvfi.psz), (find.lvfi.flags & LVFI_PARTIAL) != 0);
-      } else {
-        *result = -1;
-      }
+      *result = FindRowTyped(*rows, find.iStart, find.lvfi.flags, find.lvfi.psz ? WideToGbk(find.lvfi.psz) : "");
       return true;
     }
     case LVN_DELETEITEM: {

@@ -30,8 +30,8 @@ HWND CreateVirtualLibraryList(HWND parent, int id, int left, int top, int width,
 // with `*result`.
 bool AnswerLibraryListNotify(NMHDR& header, LRESULT* result);
 
-// The list's rows become `topDown`; painting is left as the caller set it. A list that keeps its rows beside it shares
-// them; a list that keeps texts is emptied and filled.
+// The list's rows become `topDown`; painting is left as the caller set it. A list that keeps its
+// rows beside it shares them; a list that keeps texts is emptied and filled.
 void ShowLibraryRows(HWND list, std::shared_ptr<const std::vector<LibraryEntry>> topDown);
 
 // Frees what the list keeps beside its rows (their real paths); whoever created the list calls it

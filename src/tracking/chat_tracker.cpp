@@ -92,13 +92,11 @@ DockRect CaptureStrip(WindowHandle chat, const Messenger* messenger) {
 // The executable of the window under the pointer; the last tick's answer while the window is the
 // same (a window never changes its process, and a handle names one window until it is gone).
 std::string ExeUnderCursor(ChatTracking& tracking, WindowHandle underCursor) {
-  if (underCursor && underCursor == tracking.lastUnderCursor && tracking.lastProcessId != 0 &&
-      !tracking.lastExeName.empty()) {
+  if (underCursor && underCursor == tracking.lastUnderCursor && !tracking.lastExeName.empty()) {
     return tracking.lastExeName;
   }
   const unsigned long processId = WindowProcessId(underCursor);
   tracking.lastUnderCursor = underCursor;
-  tracking.lastProcessId = processId;
   tracking.lastExeName = processId == 0 ? std::string() : ProcessExeName(underCursor);
   return tracking.lastExeName;
 }

@@ -39,10 +39,9 @@ struct ChatTracking {
   // The last picture that identified a contact and its key: a resting chat is not hashed again.
   std::string hashedPicture;
   std::string hashedKey;
-  // The window under the pointer at the last tick, its process and that process's executable:
-  // while the window stays the same the executable is not looked up again.
+  // The window under the pointer at the last tick and its process's executable: while the window
+  // stays the same the executable is not looked up again.
   WindowHandle lastUnderCursor = nullptr;
-  unsigned long lastProcessId = 0;
   std::string lastExeName;
 };
 
