@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/list_view_row_paths.h"
+#include "delivery/chat_delivery.h"
 #include "library/library_rows.h"
 #include "platform/text_convert.h"
 

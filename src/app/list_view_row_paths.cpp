@@ -2,17 +2,13 @@
 
 #include <memory>
 
-#include "platform/text_convert.h"
+#include "delivery/chat_delivery.h"
 
 namespace {
 
 const char kStoreProperty[] = "ChatDockRowPaths";
 
 }  // namespace
-
-std::wstring RealPathOf(const LibraryEntry& entry) {
-  return entry.widePath.empty() ? GbkToWide(entry.path) : entry.widePath;
-}
 
 LPARAM RowPaths::Add(const LibraryEntry& entry) {
   paths_.push_back(RealPathOf(entry));

@@ -11,9 +11,6 @@
 
 #include "common/library_entry.h"
 
-// The real path of an entry: its widePath, or its path converted when it has none.
-std::wstring RealPathOf(const LibraryEntry& entry);
-
 class RowPaths {
  public:
   // Keeps the path a new row of `entry` carries (its widePath, or its path converted when it has

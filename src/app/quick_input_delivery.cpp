@@ -40,7 +40,7 @@ void PasteIfFollowing(const QuickInputState& state, bool delivered) {
 }
 
 bool IsLongText(const LibraryEntry& entry) {
-  return entry.kind == kKindText && FileSizeAtWide(entry.widePath) > kReadOnGuiThreadLimit;
+  return entry.kind == kKindText && FileSizeAtWide(RealPathOf(entry)) > kReadOnGuiThreadLimit;
 }
 
 // The latest double-click's delivery, for the background readers to compare with theirs.
@@ -75,7 +75,7 @@ void OnMainListDoubleClick(QuickInputState& state) {
   state.boxPathAfterDelivery.clear();
   if (entry && IsLongText(*entry)) {
     state.boxPathAfterDelivery = boxPath;
-    DeliverInBackground(state, entry->widePath);
+    DeliverInBackground(state, RealPathOf(*entry));
     return;
   }
   PasteIfFollowing(state, entry && DeliverToClipboard(*entry, state.ReplyValuesNow()));

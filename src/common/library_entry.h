@@ -12,8 +12,9 @@ struct LibraryEntry {
   std::string title;   // the file name without its extension
   std::string kind;    // kKindText, kKindPicture or kKindVideo
   std::string path;    // the full path, as listed (a character code page 936 cannot hold is "?")
-  // The file's real full path in UTF-16: what is read, delivered and deleted. Two names that code
-  // page 936 spells alike ("??.txt") keep apart only here.
+  // The file's real full path in UTF-16 when `path` cannot name it: two names that code page 936
+  // spells alike ("??.txt") keep apart only here. Empty when `path`, converted, is the real path:
+  // most names need no second copy, and a library of thousands keeps them all in memory.
   std::wstring widePath;
 };
 

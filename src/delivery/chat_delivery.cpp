@@ -66,17 +66,21 @@ void ReadLibraryTextInBackground(const std::wstring& path, std::function<void(st
   }).detach();
 }
 
+std::wstring RealPathOf(const LibraryEntry& entry) {
+  return entry.widePath.empty() ? GbkToWide(entry.path) : entry.widePath;
+}
+
 // What could not be read is not delivered: the clipboard keeps what the user had on it.
 bool DeliverToClipboard(const LibraryEntry& entry) {
   if (entry.kind == kKindText) {
     std::string text;
-    return TryReadLibraryText(entry.widePath, &text) && SetClipboardText(text);
+    return TryReadLibraryText(RealPathOf(entry), &text) && SetClipboardText(text);
   }
   if (entry.kind == kKindPicture) {
     std::string bytes;
-    return ReadPictureFileWide(entry.widePath, &bytes) && SetClipboardBitmap(bytes);
+    return ReadPictureFileWide(RealPathOf(entry), &bytes) && SetClipboardBitmap(bytes);
   }
-  if (entry.kind == kKindVideo) return SetClipboardFilesWide({entry.widePath});
+  if (entry.kind == kKindVideo) return SetClipboardFilesWide({RealPathOf(entry)});
   return false;
 }
 
@@ -85,7 +89,7 @@ bool DeliverTextToClipboard(const std::string& text) { return SetClipboardText(t
 bool DeliverToClipboard(const LibraryEntry& entry, const ReplyValues& values) {
   if (entry.kind != kKindText) return DeliverToClipboard(entry);
   std::string text;
-  return TryReadLibraryText(entry.widePath, &text) && SetClipboardText(FillPlaceholders(text, values));
+  return TryReadLibraryText(RealPathOf(entry), &text) && SetClipboardText(FillPlaceholders(text, values));
 }
 
 bool PasteIntoChat(WindowHandle chat, bool send, unsigned foregroundTimeoutMs) {

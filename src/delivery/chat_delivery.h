@@ -32,7 +32,10 @@ LibraryTextStart ReadLibraryTextStart(const std::wstring& path, std::size_t limi
 // thread (`ok` false when the file could not be read). For texts too long to read on the GUI thread.
 void ReadLibraryTextInBackground(const std::wstring& path, std::function<void(std::string text, bool ok)> done);
 
-// Puts the entry (its file by its real path, widePath) on the clipboard: a text as text, a
+// The file an entry names: its widePath, or its path converted when it has none.
+std::wstring RealPathOf(const LibraryEntry& entry);
+
+// Puts the entry (its file by its real path) on the clipboard: a text as text, a
 // picture as a bitmap, a video as a dropped file. True when the clipboard took it; false for
 // another kind, when the clipboard kept what it had (held by another program, or the entry's
 // file could not be read) or was left empty (a picture that does not decode).

@@ -16,6 +16,6 @@ TextSave CheckTextSave(const std::string& resourceDir, const std::string& title,
 // created or emptied first. False when the file could not be written.
 bool WriteTextEntry(const std::string& resourceDir, const std::string& title, const std::string& content);
 
-// Moves the entry's file, given by its real path (LibraryEntry::widePath), into the Recycle Bin,
+// Moves the entry's file, given by its real path (RealPathOf the entry), into the Recycle Bin,
 // so a delete can be undone there; false for an empty path or a file that could not be moved.
 bool DeleteEntryFile(const std::wstring& path);

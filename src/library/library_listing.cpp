@@ -14,7 +14,7 @@ namespace {
 
 struct ListedFile {
   std::string path;       // code page 936, as shown
-  std::wstring widePath;  // the real one
+  std::wstring widePath;  // the real one; empty when `path` converts back to it
 };
 
 // The files found through the wide directory search, so that every name keeps its real path
@@ -28,7 +28,8 @@ std::vector<ListedFile> ListFolderEntries(const std::string& folder, const std::
   // Each name is converted as it is found, before the pump pass: a library of thousands would
   // otherwise convert them all at the end in one stretch the windows wait for.
   ForEachFileInFolderWide(wideBase, GbkToWide(pattern), [&](const std::wstring& name) {
-    files.push_back({base + WideToGbk(name), wideBase + name});
+    const std::string shown = WideToGbk(name);
+    files.push_back({base + shown, GbkToWide(shown) == name ? std::wstring() : wideBase + name});
     if (afterEachFile) afterEachFile();
   });
   std::stable_sort(files.begin(), files.end(),

@@ -16,8 +16,8 @@ std::vector<std::string> ListFolderFiles(const std::string& folder, const std::s
 // The entries of the library under `resourceDir` as the main list shows them from the top down:
 // the texts in descending order of path, then the pictures, then the videos, with the serial
 // numbers 1 to N. All three folders are scanned before anything is returned. The folders are
-// searched with the wide functions, so each entry has its real path (widePath) also when code page
-// 936 cannot spell its name; its title and path are the code page 936 spellings.
+// searched with the wide functions, so each entry has its real path (widePath) when code page 936
+// cannot spell its name; its title and path are the code page 936 spellings.
 std::vector<LibraryEntry> ListLibrary(const std::string& resourceDir,
                                       const std::function<void()>& afterEachFile = nullptr);
 

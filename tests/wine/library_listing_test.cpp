@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/library_list_view.h"
+#include "delivery/chat_delivery.h"
 #include "library/listing_rules.h"
 #include "platform/message_pump.h"
 #include "platform/text_convert.h"
@@ -270,6 +271,23 @@ TEST_F(ListingTest, EachRowKeepsItsRealPathWhateverCodePage936MakesOfItsName) {
   InsertRowAtTop(copy, {"1", "问候", "文本", Path("文本\\问候.txt")});
   EXPECT_EQ(RowEntry(copy, 0).widePath, GbkToWide(Path("文本\\问候.txt")));
   ReleaseLibraryList(copy);
+}
+
+// The listing keeps a second, UTF-16 copy of a path only where code page 936 cannot spell the name;
+// every entry still names its own file.
+TEST_F(ListingTest, OnlyNamesCodePage936CannotSpellKeepASecondPath) {
+  const std::wstring spelled = L"\u95EE\u5019 1.txt";  // 问候 1
+  const std::wstring unspelled = L"\uC548.txt";         // 안
+  for (const std::wstring& name : {spelled, unspelled}) ASSERT_TRUE(library_.AddFileWide("文本", name, "x"));
+
+  const std::vector<LibraryEntry> entries = ListLibrary(library_.resourceDir());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].path, Path("文本\\问候 1.txt"));
+  EXPECT_EQ(entries[0].widePath, L"");
+  EXPECT_EQ(RealPathOf(entries[0]), library_.WidePathOf("文本", spelled));
+  EXPECT_EQ(entries[1].path, Path("文本\\?.txt"));
+  EXPECT_EQ(entries[1].widePath, library_.WidePathOf("文本", unspelled));
+  EXPECT_EQ(RealPathOf(entries[1]), library_.WidePathOf("文本", unspelled));
 }
 
 // A row made without a real path (an entry known only by its code page 936 path) reads its path cell.
