@@ -1,7 +1,6 @@
 #include "library/library_listing.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "common/file_names.h"
@@ -55,17 +54,16 @@ std::vector<LibraryEntry> ListLibrary(const std::string& resourceDir, const std:
       ListFolderEntries(LibraryFolderPath(resourceDir, kVideoFolder), kVideoFolder.pattern, afterEachFile);
 
   // The list takes the videos first, then the pictures, then the texts, each row at the top: from
-  // the top down it shows that sequence reversed.
-  std::vector<ListedFile> sequence = std::move(videos);
-  sequence.insert(sequence.end(), std::make_move_iterator(pictures.begin()), std::make_move_iterator(pictures.end()));
-  sequence.insert(sequence.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+  // the top down it shows the texts, the pictures and the videos, each folder's files reversed.
   std::vector<LibraryEntry> entries;
-  entries.reserve(sequence.size());
-  for (auto file = sequence.rbegin(); file != sequence.rend(); ++file) {
-    std::string title = TitleOf(file->path);
-    std::string kind = KindOf(file->path);
-    entries.push_back({std::to_string(entries.size() + 1), std::move(title), std::move(kind), std::move(file->path),
-                       std::move(file->widePath)});
+  entries.reserve(texts.size() + pictures.size() + videos.size());
+  for (std::vector<ListedFile>* files : {&texts, &pictures, &videos}) {
+    for (auto file = files->rbegin(); file != files->rend(); ++file) {
+      std::string title = TitleOf(file->path);
+      std::string kind = KindOf(file->path);
+      entries.push_back({std::to_string(entries.size() + 1), std::move(title), std::move(kind), std::move(file->path),
+                         std::move(file->widePath)});
+    }
   }
   return entries;
 }
