@@ -83,9 +83,11 @@ void MoveSelectionDown(HWND list, int selected, int shift) {
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(selected + shift), reinterpret_cast<LPARAM>(&item));
 }
 
+// Rows repainted leave the column header alone (WS_CLIPCHILDREN): under Wine a themed header costs
+// 5 ms and more to draw, and a search repaints its list's rows at the end of every search.
 HWND MakeList(HWND parent, int id, int left, int top, int width, int height, HFONT font, DWORD rowsStyle) {
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER |
-                      LVS_SHOWSELALWAYS | rowsStyle;
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                      LVS_NOSORTHEADER | LVS_SHOWSELALWAYS | rowsStyle;
   HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", style, left, top, width, height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   if (!list) return nullptr;
