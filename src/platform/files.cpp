@@ -206,12 +206,8 @@ void ForEachFileInFolderWide(const std::wstring& folder, const std::wstring& pat
   } while (FindNextFileW(search.get(), &entry));
 }
 
-std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern,
-                                         const std::function<void()>& afterEach) {
+std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern) {
   std::vector<std::wstring> names;
-  ForEachFileInFolderWide(folder, pattern, [&](const std::wstring& name) {
-    names.push_back(name);
-    if (afterEach) afterEach();
-  });
+  ForEachFileInFolderWide(folder, pattern, [&](const std::wstring& name) { names.push_back(name); });
   return names;
 }
