@@ -28,7 +28,12 @@ std::vector<ListedFile> ListFolderEntries(const std::string& folder, const std::
   // otherwise convert them all at the end in one stretch the windows wait for.
   ForEachFileInFolderWide(wideBase, GbkToWide(pattern), [&](const std::wstring& name) {
     const std::string shown = WideToGbk(name);
-    files.push_back({base + shown, GbkToWide(shown) == name ? std::wstring() : wideBase + name});
+    // Sized exactly: `base + shown` would keep twice the folder's length of room in each of
+    // thousands of paths that stay in memory as long as the list shows them.
+    std::string path;
+    path.reserve(base.size() + shown.size());
+    path.append(base).append(shown);
+    files.push_back({std::move(path), GbkToWide(shown) == name ? std::wstring() : wideBase + name});
     if (afterEachFile) afterEachFile();
   });
   std::stable_sort(files.begin(), files.end(),
