@@ -29,7 +29,8 @@ target_compile_definitions(sqlite3_static PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQL
                                                   SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_WIN32_MALLOC)
 
 # `pq`: the PostgreSQL client library as one static archive, its TLS through OpenSSL's static
-# libssl and libcrypto, with the system libraries all three need.
+# libssl and libcrypto, with the system libraries all three need (those only the team store calls
+# loaded at first use).
 set(openssl_dir "${CHATDOCK_DEPS_DIR}/win32/openssl")
 set(pq_dir "${CHATDOCK_DEPS_DIR}/win32/libpq")
 if(NOT EXISTS "${openssl_dir}/lib/libssl.a" OR NOT EXISTS "${pq_dir}/lib/libpq.a")
@@ -48,7 +49,8 @@ add_library(pq STATIC IMPORTED)
 set_target_properties(pq PROPERTIES
   IMPORTED_LOCATION "${pq_dir}/lib/libpq.a"
   INTERFACE_INCLUDE_DIRECTORIES "${pq_dir}/include"
-  INTERFACE_LINK_LIBRARIES "openssl_ssl;openssl_crypto;ws2_32;secur32;advapi32;shell32")
+  INTERFACE_LINK_LIBRARIES
+    "openssl_ssl;openssl_crypto;ws2_32;delayed_secur32;secur32;advapi32;delayed_shell32;shell32")
 
 # GoogleTest from Debian's googletest package, built with the same toolchain.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
