@@ -78,11 +78,13 @@ bool RunLinuxCommand(const std::string& commandLine) {
   if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return false;
   }
-  if (process.hProcess) {
-    WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hProcess);
-  }
-  if (process.hThread) CloseHandle(process.hThread);
+  // Wine starts a Linux program without a Windows process: no process handle comes back, and the
+  // rest of the record holds stray values. Closing its "thread handle" closed whatever handle of
+  // this process had that number (a database's file, say).
+  if (!process.hProcess) return true;
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
   return true;
 }
 
