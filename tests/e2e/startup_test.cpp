@@ -1,10 +1,17 @@
-// Start-up and shutdown of ChatDock.exe, seen from outside: the ProfileWindow appears, Esc and
-// the close box end the program with exit code 0, and a database that cannot be opened is
-// reported once without stopping the program.
+// Start-up and shutdown of ChatDock.exe, seen from outside: the ProfileWindow appears, without the
+// libraries only a user's action needs; Esc and the close box end the program with exit code 0,
+// and a database that cannot be opened is reported once without stopping the program.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "e2e/driver.h"
 #include "platform/database.h"
@@ -33,6 +40,39 @@ TEST(Startup, ShowsTheProfileWindowWithEmptyBoxes) {
   ASSERT_TRUE(GetWindowRect(window, &rect));
   EXPECT_EQ(rect.right - rect.left, 325);
   EXPECT_EQ(rect.bottom - rect.top, 559);
+}
+
+// The names of the modules loaded in a process, in lower case; empty when they cannot be read.
+std::vector<std::string> LoadedModules(DWORD processId) {
+  std::vector<std::string> names;
+  const HANDLE raw = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+  if (raw == INVALID_HANDLE_VALUE) return names;
+  const std::unique_ptr<void, decltype(&CloseHandle)> snapshot(raw, &CloseHandle);
+  MODULEENTRY32 module = {};
+  module.dwSize = sizeof module;
+  for (BOOL more = Module32First(snapshot.get(), &module); more; more = Module32Next(snapshot.get(), &module)) {
+    std::string name = module.szModule;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names.push_back(name);
+  }
+  return names;
+}
+
+// A program that only shows its windows and follows the chats does not carry what a file dialog,
+// the recycle bin, a picture's decoding or the team store's sign-in need: those libraries come at
+// their first call (Wine's secur32 alone brings Kerberos and its libraries along).
+TEST(Startup, LeavesLibrariesOnlyAUsersActionNeedsUnloaded) {
+  ChatDockRun run;
+  ASSERT_TRUE(run.Start());
+  HWND window = run.WaitForProfileWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(e2e::WaitForTopLevelWindow(run.process().id(), "快捷输入"), nullptr);
+  ASSERT_TRUE(e2e::Responds(window));
+  const std::vector<std::string> modules = LoadedModules(run.process().id());
+  ASSERT_NE(std::find(modules.begin(), modules.end(), "user32.dll"), modules.end()) << "the modules were not read";
+  for (const char* later : {"secur32.dll", "comdlg32.dll", "shell32.dll", "oleaut32.dll"}) {
+    EXPECT_EQ(std::find(modules.begin(), modules.end(), later), modules.end()) << later;
+  }
 }
 
 struct EscCase {
