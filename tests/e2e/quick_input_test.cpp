@@ -90,10 +90,17 @@ TEST_P(ClosingQuickInputWindow, EndsTheProgramWithExitCodeZero) {
     HWND mainList = e2e::FindControl(quick, QuickInputControlId(QuickControl::MainList));
     HWND searchList = e2e::FindControl(quick, QuickInputControlId(QuickControl::SearchList));
     ASSERT_TRUE(e2e::WaitUntil([&] { return RowCount(mainList) == kEntries; }, 30000));
-    // Every title matches "k": the search adds rows until its end.
-    ASSERT_TRUE(e2e::WriteText(e2e::FindControl(quick, QuickInputControlId(QuickControl::SearchBox)), "k"));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return RowCount(searchList) > 0; }));
-    ASSERT_LT(RowCount(searchList), kEntries) << "the search ended before the window was closed";
+    // Every title matches "k": the search adds rows until its end. On a busy machine a search may
+    // end before the test looks again; the keyword is then typed anew, starting a new search.
+    HWND searchBox = e2e::FindControl(quick, QuickInputControlId(QuickControl::SearchBox));
+    bool caughtRunning = false;
+    for (int attempt = 0; attempt < 5 && !caughtRunning; ++attempt) {
+      ASSERT_TRUE(e2e::WriteText(searchBox, ""));
+      ASSERT_TRUE(e2e::WriteText(searchBox, "k"));
+      ASSERT_TRUE(e2e::WaitUntil([&] { return RowCount(searchList) > 0; }));
+      caughtRunning = RowCount(searchList) < kEntries;
+    }
+    ASSERT_TRUE(caughtRunning) << "each search ended before the window could be closed";
   }
   PostMessageA(quick, GetParam().message, GetParam().wParam, 0);
   ASSERT_TRUE(run.process().WaitForExit(10000));
