@@ -15,7 +15,8 @@ function(chatdock_delay_loaded name)
     return()
   endif()
 
-  find_library(import_library_${name} NAMES ${name} REQUIRED)
+  # The toolchain's own folders first: a native MinGW's CMake does not search them by itself.
+  find_library(import_library_${name} NAMES ${name} HINTS ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} REQUIRED)
   set(import_library "${import_library_${name}}")
   set(out_dir "${CMAKE_BINARY_DIR}/delay-load")
   set(def_file "${out_dir}/${name}.def")
