@@ -205,9 +205,3 @@ void ForEachFileInFolderWide(const std::wstring& folder, const std::wstring& pat
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) eachFile(entry.cFileName);
   } while (FindNextFileW(search.get(), &entry));
 }
-
-std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern) {
-  std::vector<std::wstring> names;
-  ForEachFileInFolderWide(folder, pattern, [&](const std::wstring& name) { names.push_back(name); });
-  return names;
-}

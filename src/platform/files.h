@@ -65,5 +65,3 @@ PathKind KindOfPathWide(const std::wstring& path);
 // finds them (folders skipped).
 void ForEachFileInFolderWide(const std::wstring& folder, const std::wstring& pattern,
                              const std::function<void(const std::wstring& name)>& eachFile);
-// The names of the files in `folder` (ending in "\") that `pattern` matches, as ListFolder.
-std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern);

@@ -25,6 +25,13 @@ namespace {
 
 using support::TempFolder;
 
+// The names the wide folder search finds, in its order.
+std::vector<std::wstring> ListFolderWide(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  ForEachFileInFolderWide(folder, pattern, [&](const std::wstring& name) { names.push_back(name); });
+  return names;
+}
+
 struct AwkwardName {
   const char* what;
   std::wstring name;
