@@ -7,6 +7,7 @@
 #include "app/list_view_row_paths.h"
 #include "delivery/chat_delivery.h"
 #include "library/library_rows.h"
+#include "platform/scoped.h"
 #include "platform/text_convert.h"
 
 namespace {
@@ -185,6 +186,36 @@ void EmptyLibraryList(HWND list) {
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
   if (RowPaths* paths = RowPathsOf(list)) paths->Clear();
   if (LibraryRows* rows = RowsOf(list)) rows->Clear();
+}
+
+void TakeBackListPaintingUnseen(HWND list) {
+  // DefWindowProc's handling takes the list out of drawing while the list view's own handling sets
+  // its scroll bars, then makes it drawable again; what the list view invalidated waits for the frame.
+  DefWindowProcA(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
+  ValidateRect(list, nullptr);
+}
+
+void DrawListFrameThenRows(HWND list) {
+  // The frame is drawn now, through the system's own painting, so that no later paint draws it
+  // again: asked to paint at once, the system paints a window only when its client area has
+  // something to paint, and one pixel of the rows costs next to nothing.
+  RECT client, whole;
+  if (GetClientRect(list, &client) && client.bottom > client.top && GetWindowRect(list, &whole)) {
+    // The whole frame, in client coordinates: the scroll bars may have come or gone unseen.
+    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&whole), 2);
+    const ScopedGdiObject frame(CreateRectRgnIndirect(&whole));
+    const ScopedGdiObject inside(CreateRectRgnIndirect(&client));
+    if (frame && inside && CombineRgn(static_cast<HRGN>(frame.get()), static_cast<HRGN>(frame.get()),
+                                      static_cast<HRGN>(inside.get()), RGN_DIFF) != ERROR) {
+      RedrawWindow(list, nullptr, static_cast<HRGN>(frame.get()), RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+    }
+    const RECT pixel = {client.left, client.bottom - 1, client.left + 1, client.bottom};
+    RedrawWindow(list, &pixel, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+  }
+  // The header may have been resized unseen, with the scroll bars.
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void ShowLibraryRows(HWND list, std::shared_ptr<const std::vector<LibraryEntry>> topDown) {

@@ -59,6 +59,14 @@ bool AddRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries,
 bool InsertRowsAtTop(HWND list, const std::vector<LibraryEntry>& entries,
                      const std::function<bool()>& betweenSteps = nullptr);
 
+// Painting held with WM_SETREDRAW is taken back in two steps, so that no single message draws much
+// (under Wine the list's scroll bars are themed, about 5 ms each, and the list view sets them with
+// drawing up to four times when it takes painting back). The first step recomputes the scroll bars
+// and draws nothing; the second, in a later message, draws the frame with its scroll bars once and
+// leaves the rows and the header to the next paint.
+void TakeBackListPaintingUnseen(HWND list);
+void DrawListFrameThenRows(HWND list);
+
 // The text of one cell; empty for a row or column that does not exist. Works from any thread
 // (the list executes the read on its own thread).
 std::string ListCellText(HWND list, int row, int column);

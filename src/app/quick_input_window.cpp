@@ -31,6 +31,9 @@ constexpr UINT kSearchPaintPeriod = 100;
 // Sent by a search worker: wParam its generation, lParam the SearchBatch. Handled on the GUI
 // thread, where the generation is compared with the latest one without a race.
 constexpr UINT kSearchBatchMessage = WM_APP + 1;
+// Posted when the search list has taken its painting back: its frame is drawn, then its rows
+// (WM_APP + 2 and + 3: quick_input_state.h).
+constexpr UINT kSearchFrameMessage = WM_APP + 4;
 
 struct SearchBatch {
   const std::vector<LibraryEntry>* matches;
@@ -152,9 +155,8 @@ void ReleaseSearchListPainting(QuickInputState& state) {
   if (!state.searchPaintHeld) return;
   state.searchPaintHeld = false;
   KillTimer(state.window, kSearchPaintTimer);
-  HWND searchList = state.Control(QuickControl::SearchList);
-  SendMessageA(searchList, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(searchList, nullptr, TRUE);
+  TakeBackListPaintingUnseen(state.Control(QuickControl::SearchList));
+  PostMessageA(state.window, kSearchFrameMessage, 0, 0);
 }
 
 // Every change of the keyword abandons the running search. The search list is emptied at once;
@@ -162,15 +164,14 @@ void ReleaseSearchListPainting(QuickInputState& state) {
 void StartSearch(QuickInputState& state) {
   HWND searchList = state.Control(QuickControl::SearchList);
   const std::string keyword = WindowText(state.Control(QuickControl::SearchBox));
+  // Emptied (and filled again) with painting held, the list redoes its scroll bars once.
+  HoldSearchListPainting(state);
+  EmptyLibraryList(searchList);
   if (keyword.empty()) {
     state.search.Cancel();
-    EmptyLibraryList(searchList);
     ReleaseSearchListPainting(state);
     return;
   }
-  // Emptied and filled again with painting held, the list redoes its scroll bar once.
-  HoldSearchListPainting(state);
-  EmptyLibraryList(searchList);
   const HWND window = state.window;
   state.search.Start(keyword, WindowText(state.Control(QuickControl::KindFilter)), state.entries,
                      [window](unsigned generation, const std::vector<LibraryEntry>& matches, bool last) {
@@ -271,6 +272,9 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return OnEntryTextRead(*state, static_cast<unsigned>(wParam), *reinterpret_cast<EntryTextRead*>(lParam));
     case kSearchBatchMessage:
       return OnSearchBatch(*state, static_cast<unsigned>(wParam), *reinterpret_cast<const SearchBatch*>(lParam));
+    case kSearchFrameMessage:
+      DrawListFrameThenRows(state->Control(QuickControl::SearchList));
+      return 0;
     case WM_DESTROY:
       state->search.Cancel();  // a running worker stops and adds nothing more
       KillTimer(window, kFollowTimer);

@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/message_pump.h"
+#include "platform/scoped.h"
 #include "library/library_search.h"
 #include "library/search_rules.h"
 #include "app/quick_input_state.h"
@@ -556,6 +557,56 @@ TEST_F(SearchTest, RefreshLeavesTheSearchListAlone) {
   EXPECT_EQ(LiveSearchWorkers(), 0);
   EXPECT_EQ(SearchRows(), before);
   EXPECT_EQ(MainRows().size(), 9u);
+}
+
+// What the window shows, frame included, read from its own device context after every message
+// waiting has been handled (the paints included): the pixels the user sees.
+std::vector<unsigned char> ShownPixels(HWND window) {
+  EXPECT_TRUE(WaitFor([] {
+    PumpMessagesOnce();
+    return HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0;
+  }));
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  const ScopedWindowDc source(window, GetWindowDC(window));
+  const ScopedMemoryDc memory(CreateCompatibleDC(source.get()));
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const ScopedBitmap bitmap(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !bits) return {};
+  const ScopedSelectObject selected(memory.get(), bitmap.get());
+  BitBlt(memory.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
+  GdiFlush();
+  const auto* first = static_cast<const unsigned char*>(bits);
+  return std::vector<unsigned char>(first, first + static_cast<std::size_t>(width) * height * 4);
+}
+
+// The search list takes its painting back in steps (scroll bars set unseen, then the frame, then the
+// rows and header): whatever the rows did to its scroll bars, it ends showing exactly what a full
+// repaint of it shows.
+TEST_F(QuickInputTest, SearchListEndsShowingWhatAFullRepaintShows) {
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(library_.AddFile("文本\\a" + std::to_string(i) + ".txt"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(library_.AddFile("文本\\b" + std::to_string(i) + ".txt"));
+  Open();
+  const HWND list = C(QuickControl::SearchList);
+  // Rows enough for a scroll bar, none, a few, a scroll bar again, and a keyword erased.
+  for (const char* keyword : {"a", "", "b", "a", "a1", ""}) {
+    Search(keyword);
+    const std::vector<unsigned char> shown = ShownPixels(list);
+    ASSERT_FALSE(shown.empty());
+    RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(shown == ShownPixels(list)) << "after '" << keyword << "'";
+  }
+  const LONG style = GetWindowLongA(list, GWL_STYLE);
+  EXPECT_EQ(style & WS_VSCROLL, 0) << "an empty list has no vertical scroll bar";
 }
 
 // Keywords typed and erased as fast as messages flow, over 5,000 entries: the list ends with exactly
