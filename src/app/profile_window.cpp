@@ -146,7 +146,7 @@ void OnTrackingTimer(ProfileWindowState& state) {
   }
   // While the user works in this window, what is typed belongs to the contact on show: the tick
   // must not switch it away, wherever the pointer rests meanwhile.
-  const bool keepContact = GetForegroundWindow() == state.window && !state.KeyOnShow().empty();
+  const bool keepContact = state.foreground && !state.KeyOnShow().empty();
   const DockPlacement placement = TrackChat(state.tracking, state, keepContact);
   // Moving a window, even to where it is, makes the system do a move's work: only a change is made.
   const bool topmost = (GetWindowLongA(state.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -195,6 +195,10 @@ LRESULT CALLBACK ProfileWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         OnTrackingTimer(*state);
         return 0;
       }
+      break;
+    case WM_ACTIVATE:
+      // Sent on every change, also when another program's window takes the activation.
+      state->foreground = LOWORD(wParam) != WA_INACTIVE;
       break;
     case WM_DISPLAYCHANGE:
       ForgetDockScene(state->tracking);

@@ -34,6 +34,9 @@ struct ProfileWindowState final : ProfileView {
   // library's listing makes some) would otherwise change a window nobody has seen yet.
   bool shown = false;
   bool ticking = false;
+  // The window is the foreground window, as its activation messages tell: the tick asks this every
+  // 100 ms, and under Wine asking the system is a round trip to its server.
+  bool foreground = false;
   bool pendingInCaption = false;  // what the last tick showed of the pending edits
   bool offlineInCaption = false;  // and of a team's server that cannot be reached
   // The region picture on show: the same bytes again leave the picture box as it is.

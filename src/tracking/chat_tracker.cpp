@@ -101,6 +101,18 @@ std::string ExeUnderCursor(ChatTracking& tracking, WindowHandle underCursor) {
   return tracking.lastExeName;
 }
 
+// The top-level window under the pointer; while the pointer stays on the same window, the last
+// tick's answer (a handle names one window until it is gone, and a window that is moved to another
+// parent under a resting pointer is found again once the pointer leaves it).
+WindowHandle RootUnderCursor(ChatTracking& tracking) {
+  const WindowHandle hit = WindowUnderCursor();
+  if (!hit || hit != tracking.lastHit) {
+    tracking.lastHit = hit;
+    tracking.lastHitRoot = RootWindowOf(hit);
+  }
+  return tracking.lastHitRoot;
+}
+
 DockPlacement Dock(ChatTracking& tracking) {
   DockPlacement placement;
   if (!IsMessengerName(tracking.messenger)) return placement;
@@ -126,7 +138,7 @@ DockPlacement Dock(ChatTracking& tracking) {
 
 DockPlacement TrackChat(ChatTracking& tracking, ProfileView& view, bool keepContact) {
   if (keepContact) return Dock(tracking);
-  const WindowHandle underCursor = RootWindowOf(WindowUnderCursor());
+  const WindowHandle underCursor = RootUnderCursor(tracking);
   const Messenger* messenger = MessengerOfExe(ExeUnderCursor(tracking, underCursor));
   if (messenger) {
     tracking.messenger = messenger->name;

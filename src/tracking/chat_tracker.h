@@ -43,6 +43,9 @@ struct ChatTracking {
   // stays the same the executable is not looked up again.
   WindowHandle lastUnderCursor = nullptr;
   std::string lastExeName;
+  // The window the pointer was on at the last tick (a child, perhaps) and its top-level window.
+  WindowHandle lastHit = nullptr;
+  WindowHandle lastHitRoot = nullptr;
 };
 
 // What the ProfileWindow docks to after a tick.
