@@ -29,7 +29,8 @@ target_include_directories(sqlite3_static SYSTEM PUBLIC "${sqlite_dir}")
 # every call whether a completion port waits, eight round trips in a keystroke's commit. Seeking
 # first costs one more call, done in the process (and a microsecond on Windows).
 target_compile_definitions(sqlite3_static PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0
-                                                  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_WIN32_MALLOC SQLITE_WIN32_NO_OVERLAPPED)
+                                                  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_WIN32_MALLOC
+                                                  SQLITE_WIN32_NO_OVERLAPPED)
 
 # `pq`: the PostgreSQL client library as one static archive, its TLS through OpenSSL's static
 # libssl and libcrypto, with the system libraries all three need (those only the team store calls
