@@ -37,6 +37,9 @@ const char kForgetEndedConnections[] = "delete from 用户画像_关注 where �
 constexpr unsigned kRetryWaitsMs[] = {250, 500, 1000};
 // A connection that has not come up by then is given up and tried again.
 constexpr unsigned kConnectingLimitMs = 5000;
+// A connection coming up answers in several exchanges, the last ones slow while a restarted
+// server starts its first sessions: each call waits this little, and the next call goes on.
+constexpr int kConnectingWaitMs = 5;
 // Reading the whole table is asked for by the user (the customer list, the tools) and may take longer.
 constexpr int kWholeTableBudgetMs = 30000;
 
@@ -83,7 +86,8 @@ bool TeamProfiles::KeepConnected() {
     connecting_ = link_.StartConnecting(connection_) != TeamLink::Progress::kFailed;
     attemptStartedMs_ = now;
   }
-  TeamLink::Progress progress = connecting_ ? link_.ContinueConnecting(budgetMs_) : TeamLink::Progress::kFailed;
+  const int waitMs = budgetMs_ < kConnectingWaitMs ? budgetMs_ : kConnectingWaitMs;
+  TeamLink::Progress progress = connecting_ ? link_.ContinueConnecting(waitMs) : TeamLink::Progress::kFailed;
   if (progress == TeamLink::Progress::kGoing && now - attemptStartedMs_ > kConnectingLimitMs) {
     progress = TeamLink::Progress::kFailed;
   }

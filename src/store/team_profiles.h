@@ -34,8 +34,9 @@ class TeamProfiles {
   bool IsConnected() const { return link_.IsReady(); }
   void Close() { link_.Drop(); }
 
-  // Carries a lost connection towards a new one, waiting for the server no longer than the
-  // budget (tries again after 0.25 s, 0.5 s, then every second). True on the call that finds it back.
+  // Carries a lost connection towards a new one, waiting for the server a few milliseconds at
+  // most: the exchanges of connecting go on over the calls that follow (tries again after 0.25 s,
+  // 0.5 s, then every second). True on the call that finds it back.
   bool KeepConnected();
 
   // Whether the last failed call failed because the connection was gone (the edit may be taken later).
