@@ -38,6 +38,12 @@ struct QuickInputState {
   unsigned delivery = 0;
   std::wstring boxPathAfterDelivery;  // the main list's content box waits for the delivery
   ReplyKeysState replyKeys;
+  // The work area the window docks in, found for the ProfileWindow at `workAreaFor`: asked again
+  // when that window moves or the system announces new displays or work areas (under Wine each
+  // asking costs six round trips to its server, on every follow tick).
+  bool workAreaKnown = false;
+  RECT workAreaFor = {};
+  RECT workArea = {};
 
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
   ReplyValues ReplyValuesNow() const { return links.replyValues ? links.replyValues() : ReplyValues(); }

@@ -262,6 +262,12 @@ LRESULT CALLBACK QuickInputProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (wParam == kFollowTimer) FollowProfileWindow(*state);
       if (wParam == kSearchPaintTimer) ReleaseSearchListPainting(*state);
       return 0;
+    case WM_DISPLAYCHANGE:
+      state->workAreaKnown = false;
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) state->workAreaKnown = false;
+      break;
     case WM_CTLCOLORSTATIC:
       if (IsLabel(*state, reinterpret_cast<HWND>(lParam))) return TransparentLabelColours(reinterpret_cast<HDC>(wParam));
       break;

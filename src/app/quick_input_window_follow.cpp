@@ -8,8 +8,13 @@ void FollowProfileWindow(QuickInputState& state) {
   RECT target;
   RECT own;
   if (!profile || !GetWindowRect(profile, &target) || !GetWindowRect(state.window, &own)) return;
-  const WindowBox work = WorkAreaOf(profile);
-  const DockRect workArea = {work.left, work.top, work.left + work.width, work.top + work.height};
+  if (!state.workAreaKnown || !EqualRect(&target, &state.workAreaFor)) {
+    const WindowBox work = WorkAreaOf(profile);
+    state.workArea = RECT{work.left, work.top, work.left + work.width, work.top + work.height};
+    state.workAreaFor = target;
+    state.workAreaKnown = true;
+  }
+  const DockRect workArea = {state.workArea.left, state.workArea.top, state.workArea.right, state.workArea.bottom};
   const DockRect strip = state.links.captureStrip ? state.links.captureStrip() : DockRect();
   const DockPoint place = PlaceQuickInputWindow(workArea, strip, DockRect{target.left, target.top, target.right, target.bottom},
                                                 DockSize{own.right - own.left, own.bottom - own.top});
