@@ -86,7 +86,15 @@ WindowBox WorkAreaOf(HWND window) {
 
 bool IsLiveWindow(HWND window) { return window && IsWindow(window); }
 
-bool IsShowingWindow(HWND window) { return IsLiveWindow(window) && IsWindowVisible(window) && !IsIconic(window); }
+bool IsShowingWindow(HWND window) {
+  // The style answers in one question to the system, where IsWindow, IsWindowVisible and IsIconic
+  // are four under Wine: a window that is gone has no style, a hidden one lacks WS_VISIBLE.
+  if (!window) return false;
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  if ((style & WS_VISIBLE) == 0 || (style & WS_MINIMIZE) != 0) return false;
+  // A child shows only while the windows above it show too.
+  return (style & WS_CHILD) == 0 || IsWindowVisible(window);
+}
 
 bool IsForegroundWindow(HWND window) { return IsLiveWindow(window) && GetForegroundWindow() == window; }
 

@@ -175,6 +175,34 @@ TEST(GetWindowBox, IsTheWindowRectangleOrZerosWithoutAWindow) {
   }
 }
 
+TEST(IsShowingWindow, OnlyAWindowStillThereVisibleAndNotMinimisedWithEveryParentVisible) {
+  OwnWindows windows;
+  HWND shown = windows.Open("QueryTestShowing", "shown", 0, 0, 100, 60, WS_POPUP | WS_VISIBLE);
+  HWND hidden = windows.Open("QueryTestShowing", "hidden", 0, 0, 100, 60, WS_POPUP);
+  HWND minimised = windows.Open("QueryTestShowing", "minimised", 0, 0, 100, 60, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(minimised, SW_SHOWMINNOACTIVE);
+  HWND gone = windows.Open("QueryTestShowing", "gone", 0, 0, 100, 60, WS_POPUP | WS_VISIBLE);
+  DestroyWindow(gone);
+  const auto childOf = [](HWND parent) {
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  };
+  const struct {
+    const char* what;
+    HWND window;
+    bool showing;
+  } cases[] = {
+      {"shown", shown, true},
+      {"hidden", hidden, false},
+      {"minimised", minimised, false},
+      {"gone", gone, false},
+      {"none", nullptr, false},
+      {"visible child of a shown window", childOf(shown), true},
+      {"visible child of a hidden window", childOf(hidden), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsShowingWindow(c.window), c.showing) << c.what;
+}
+
 TEST(WindowUnderCursor, IsTheChildControlUnderThePointer) {
   OwnWindows windows;
   HWND parent = windows.Open("QueryTestPointer", "pointer", 200, 300, 300, 200);
