@@ -39,6 +39,7 @@ HWND CreateCustomerList(CustomerListState& state, int left, int top, int width, 
     column.iSubItem = index;
     SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
   }
+  PrimeListRowMetrics(list);
   return list;
 }
 

@@ -9,6 +9,7 @@
 #include "library/library_rows.h"
 #include "platform/scoped.h"
 #include "platform/text_convert.h"
+#include "platform/window_kit.h"
 
 namespace {
 
@@ -114,17 +115,6 @@ void SetCellText(HWND list, int row, int column, const std::string& text) {
   SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-// Wine's list view works out the size of its rows at its first paint with a row in it, and sets
-// its scroll bars there, drawing each at once: 20 ms and more inside the first search's paint.
-// One row painted where nobody sees it, before the rows are there to ask for, does it now.
-void PrimeRowMetrics(HWND list) {
-  const ScopedMemoryDc unseen(CreateCompatibleDC(nullptr));
-  if (!unseen.get()) return;
-  SendMessageA(list, LVM_SETITEMCOUNT, 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-  SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(unseen.get()), PRF_CLIENT);
-  SendMessageA(list, LVM_SETITEMCOUNT, 0, 0);
-}
-
 }  // namespace
 
 HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font) {
@@ -136,7 +126,7 @@ HWND CreateLibraryList(HWND parent, int id, int left, int top, int width, int he
 HWND CreateVirtualLibraryList(HWND parent, int id, int left, int top, int width, int height, HFONT font) {
   HWND list = MakeList(parent, id, left, top, width, height, font, LVS_OWNERDATA);
   if (!list) return nullptr;
-  PrimeRowMetrics(list);
+  PrimeListRowMetrics(list);
   auto rows = std::make_unique<LibraryRows>();
   if (!SetPropA(list, kRowsProperty, rows.get())) {
     DestroyWindow(list);

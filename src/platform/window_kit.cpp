@@ -1,5 +1,9 @@
 #include "platform/window_kit.h"
 
+#include <commctrl.h>
+
+#include "platform/scoped.h"
+
 bool RegisterWindowClassOnce(const char* className, WNDPROC procedure) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA windowClass = {};
@@ -57,4 +61,12 @@ void AttachWindowState(HWND window, LPARAM createStruct) {
   if (!handOver) return;
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(handOver->state));
   handOver->taken = true;
+}
+
+void PrimeListRowMetrics(HWND list) {
+  const ScopedMemoryDc unseen(CreateCompatibleDC(nullptr));
+  if (!unseen.get()) return;
+  SendMessageA(list, LVM_SETITEMCOUNT, 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(unseen.get()), PRF_CLIENT);
+  SendMessageA(list, LVM_SETITEMCOUNT, 0, 0);
 }

@@ -23,6 +23,11 @@ std::string WindowText(HWND window);
 
 bool IsTicked(HWND checkBox);
 
+// For a virtual list view (LVS_OWNERDATA) just made, before it has rows: Wine's list view works out
+// the size of its rows at its first paint with a row in it, and sets its scroll bars there, drawing
+// each at once (20 ms and more inside that paint). One row painted unseen does it now.
+void PrimeListRowMetrics(HWND list);
+
 // Labels with a transparent background: answers WM_CTLCOLORSTATIC for them.
 LRESULT TransparentLabelColours(HDC dc);
 
