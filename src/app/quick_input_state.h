@@ -11,6 +11,7 @@
 #include "common/library_entry.h"
 #include "library/library_search.h"
 #include "platform/scoped.h"
+#include "tracking/dock_rules.h"
 
 constexpr int kQuickControlCount = static_cast<int>(QuickControl::SearchList) + 1;
 constexpr int kDeleteCommand = 2001;  // 菜单 > 删除
@@ -43,7 +44,7 @@ struct QuickInputState {
   // asking costs six round trips to its server, on every follow tick).
   bool workAreaKnown = false;
   RECT workAreaFor = {};
-  RECT workArea = {};
+  DockRect workArea;
 
   HWND Control(QuickControl control) const { return controls[static_cast<int>(control)]; }
   ReplyValues ReplyValuesNow() const { return links.replyValues ? links.replyValues() : ReplyValues(); }

@@ -10,13 +10,12 @@ void FollowProfileWindow(QuickInputState& state) {
   if (!profile || !GetWindowRect(profile, &target) || !GetWindowRect(state.window, &own)) return;
   if (!state.workAreaKnown || !EqualRect(&target, &state.workAreaFor)) {
     const WindowBox work = WorkAreaOf(profile);
-    state.workArea = RECT{work.left, work.top, work.left + work.width, work.top + work.height};
+    state.workArea = DockRect{work.left, work.top, work.left + work.width, work.top + work.height};
     state.workAreaFor = target;
     state.workAreaKnown = true;
   }
-  const DockRect workArea = {state.workArea.left, state.workArea.top, state.workArea.right, state.workArea.bottom};
   const DockRect strip = state.links.captureStrip ? state.links.captureStrip() : DockRect();
-  const DockPoint place = PlaceQuickInputWindow(workArea, strip, DockRect{target.left, target.top, target.right, target.bottom},
+  const DockPoint place = PlaceQuickInputWindow(state.workArea, strip, DockRect{target.left, target.top, target.right, target.bottom},
                                                 DockSize{own.right - own.left, own.bottom - own.top});
   if (own.left == place.left && own.top == place.top) return;
   SetWindowPos(state.window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
