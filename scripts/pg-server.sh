@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL 15 server for the tests of the team store (run as root).
-#   start: makes a cluster in a new temporary folder owned by the postgres user, reachable only
-#          over TLS on 127.0.0.1 with passwords (scram-sha-256) on a free port, with a test CA and
-#          a server certificate for 127.0.0.1 and localhost; creates the database "chatdock" (and
-#          an empty "chatdock_tools") and the login roles agent_a and agent_b, who may create
-#          tables there and use each other's. Writes what the tests need to build/pg/env
-#          (CHATDOCK_PG_*, to be sourced; CA paths as Windows paths for programs under Wine).
+#   start [--no-flush]: makes a cluster in a new temporary folder owned by the postgres user,
+#          reachable only over TLS on 127.0.0.1 with passwords (scram-sha-256) on a free port,
+#          with a test CA and a server certificate for 127.0.0.1 and localhost; creates the
+#          database "chatdock" (and an empty "chatdock_tools") and the login roles agent_a and
+#          agent_b, who may create tables there and use each other's. Writes what the tests
+#          need to build/pg/env (CHATDOCK_PG_*, to be sourced; CA paths as Windows paths for
+#          programs under Wine).
+#          --no-flush (the tests): commits do not wait for the disk, whose flushes stall now and
+#          then on shared machines beyond the 40 ms a statement of ChatDock may wait. A stop, even
+#          an immediate one, still loses nothing: the system keeps what was written.
 #   stop:  stops that server and removes everything start made.
 #   pause, resume: stops that server (its data kept) and starts it again on the same port, as a
 #          server that goes away in the middle of a workday (the tests of edits kept offline).
@@ -68,6 +72,12 @@ start_on_free_port() {
 }
 
 start_server() {
+  local flush=yes
+  case "${1:-}" in
+    "") ;;
+    --no-flush) flush=no ;;
+    *) fail "unknown option '$1'" ;;
+  esac
   [ "$(id -u)" = 0 ] || fail "run as root (the server itself runs as the postgres user)"
   [ -x "$bin/pg_ctl" ] || fail "PostgreSQL 15 is not installed: run scripts/setup-machine.sh"
   stop_server  # whatever an interrupted run left behind
@@ -96,6 +106,7 @@ ssl_cert_file = '$root/tls/server.crt'
 ssl_key_file = '$root/tls/server.key'
 include 'port.conf'
 EOF
+  [ "$flush" = yes ] || echo "fsync = off" >>"$root/data/postgresql.conf"
   # TCP on 127.0.0.1 only, TLS only, passwords only.
   echo "hostssl all all 127.0.0.1/32 scram-sha-256" >"$root/data/pg_hba.conf"
   local port
@@ -160,10 +171,10 @@ resume_server() {
 }
 
 case "${1:-}" in
-  start) start_server ;;
+  start) start_server "${2:-}" ;;
   # From programs under Wine, whose environment has no Linux PATH.
   pause) PATH=/usr/sbin:/usr/bin:/sbin:/bin pause_server ;;
   stop) stop_server ;;
   resume) PATH=/usr/sbin:/usr/bin:/sbin:/bin resume_server ;;
-  *) echo "usage: $0 start|stop|pause|resume" >&2; exit 2 ;;
+  *) echo "usage: $0 start [--no-flush]|stop|pause|resume" >&2; exit 2 ;;
 esac

@@ -13,7 +13,7 @@ bash "$top/scripts/fuzz.sh"  # the libFuzzer targets, each for a fixed number of
 source "$top/scripts/virtual-display.sh"
 # The throwaway team server the Windows tests connect to, removed again however this script ends.
 trap 'bash "$top/scripts/pg-server.sh" stop; kill "${chatdock_xvfb_pid:-}" 2>/dev/null || true' EXIT
-bash "$top/scripts/pg-server.sh" start
+bash "$top/scripts/pg-server.sh" start --no-flush
 source "$top/build/pg/env"
 export WINEPREFIX="$top/build/wine-prefix"
 # Each run starts its own Wine server: one left from an earlier run carries that run's windows,

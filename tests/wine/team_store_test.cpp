@@ -25,6 +25,15 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
+// A thread joined on every way out of a test, a failed assertion's included (a thread still
+// joinable when destroyed ends the whole program).
+struct JoinedThread {
+  std::thread thread;
+  ~JoinedThread() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 class TeamStoreTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -76,10 +85,10 @@ TEST_F(TeamStoreTest, NotesTwoAgentsAddAtTheSameMomentAreAllKept) {
   const std::string key = "同一个客户";
   ASSERT_EQ(InsertKey(key), InsertResult::kAdded);
   constexpr int kRounds = 20;
-  std::thread otherAgent([this, &key] {
+  JoinedThread otherAgent{std::thread([this, &key] {
     std::string log;
     for (int i = 0; i < kRounds; ++i) other_.AppendToLog(key, "乙的记录" + std::to_string(i) + "\r\n", &log);
-  });
+  })};
   std::string shown;
   for (int i = 0; i < kRounds; ++i) {
     const LogAppend append = AppendToLog(key, "甲的记录" + std::to_string(i) + "\r\n", shown);
@@ -88,7 +97,7 @@ TEST_F(TeamStoreTest, NotesTwoAgentsAddAtTheSameMomentAreAllKept) {
     EXPECT_EQ(CountOf(append.log, "甲的记录"), static_cast<std::size_t>(i + 1));
     shown = append.log;
   }
-  otherAgent.join();
+  otherAgent.thread.join();
   const std::string log = other_.Read(key).fields[3];
   EXPECT_EQ(CountOf(log, "甲的记录"), static_cast<std::size_t>(kRounds));
   EXPECT_EQ(CountOf(log, "乙的记录"), static_cast<std::size_t>(kRounds));
